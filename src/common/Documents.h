@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Where both of the program's files live: the user's Documents folder.
+namespace Documents {
+
+// The folder, created when missing (it often is on Linux). Empty when it cannot be had.
+QString folder();
+
+// A file of that name in the folder (the path, whether or not the file exists).
+QString filePath(const QString &fileName);
+
+// Tests point the folder somewhere temporary; an empty path restores the real one.
+void setFolderOverride(const QString &path);
+
+} // namespace Documents
