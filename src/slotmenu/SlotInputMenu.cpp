@@ -1,0 +1,140 @@
+#include "slotmenu/SlotInputMenu.h"
+
+#include "common/Dialogs.h"
+#include "common/Inputs.h"
+#include "common/Slots.h"
+#include "panel/PanelState.h"
+#include "pjlink/ProjectorLinks.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QObject>
+#include <QVariant>
+
+#include <array>
+
+namespace {
+
+// The action-button texts, in input order. The pads are not symmetric everywhere and the
+// ideographic space sits at the outer edge on the left and right after the caption on the
+// right, so they are spelled out rather than computed.
+constexpr std::array<const char16_t *, Inputs::Count> ActionCaptions{{
+    u"\u3000      A1  RGB 1\u3000      ",
+    u"\u3000      A2  RGB 2\u3000      ",
+    u"      D1  DIGITAL 1  DVI-D     ",
+    u"\u3000     D2  DIGITAL 2  HDMI\u3000     ",
+    u"  D3  DIGITAL 3  SDI or D-Link  ",
+    u"\u3000    D4  DIGITAL 4  SDI\u3000    ",
+}};
+
+// Marks the actions this menu made, so a stray action with an integer in its data is not
+// taken for an input.
+constexpr char MarkerProperty[] = "slotInputMenuItem";
+
+// Menu texts are plain text: a "&" must show as itself, not become a mnemonic.
+QString menuText(const QString &text)
+{
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
+bool validSlot(int slot)
+{
+    return slot >= 0 && slot < Slots::Count;
+}
+
+} // namespace
+
+SlotInputMenu::SlotInputMenu(ProjectorLinks &links, PanelState &state, QObject *guard)
+    : m_links(links)
+    , m_state(state)
+    , m_guard(guard ? guard : &state)
+{
+}
+
+QString SlotInputMenu::submenuTitle()
+{
+    return QStringLiteral("入力切替");
+}
+
+QString SlotInputMenu::actionCaption(int input)
+{
+    if (input < 0 || input >= Inputs::Count)
+        return {};
+    return QString::fromUtf16(ActionCaptions[input]);
+}
+
+QString SlotInputMenu::cancelCaption()
+{
+    return QStringLiteral("　キャンセル　");
+}
+
+QString SlotInputMenu::question(const QString &projectorName, int input)
+{
+    return projectorName + QStringLiteral("の入力を") + Inputs::caption(input)
+        + QStringLiteral("に切り替えますか？");
+}
+
+int SlotInputMenu::inputOf(const QAction *action)
+{
+    if (!action || !action->property(MarkerProperty).toBool())
+        return -1;
+    const QVariant data = action->data();
+    if (data.typeId() != QMetaType::Int)
+        return -1;
+    const int input = data.toInt();
+    return input >= 0 && input < Inputs::Count ? input : -1;
+}
+
+bool SlotInputMenu::constructContextualMenu(int slot, QMenu *contextMenu) const
+{
+    if (!contextMenu || !validSlot(slot) || !m_links.isConnected(slot))
+        return false;
+
+    // Owned by the base menu, which the platform drops after the request.
+    auto *submenu = new QMenu(menuText(submenuTitle()), contextMenu);
+    for (int i = 0; i < Inputs::Count; ++i) {
+        QAction *item = submenu->addAction(menuText(Inputs::caption(i)));
+        item->setData(i);
+        item->setProperty(MarkerProperty, true);
+    }
+    // Last, so the base menu gets the whole submenu or nothing of it.
+    contextMenu->addMenu(submenu);
+    return false;
+}
+
+bool SlotInputMenu::contextualMenuAction(int slot, const QString &projectorName, QAction *chosen)
+{
+    if (!chosen || !validSlot(slot))
+        return false;
+
+    // A stale reply would be misread after the switch; clear the way before asking.
+    m_links.flush(slot);
+    m_state.clearListenField(slot);
+
+    const int input = inputOf(chosen);
+    if (input < 0)
+        return false;
+
+    // The dialog spins its own event loop: the panel may be closed and freed meanwhile, this
+    // object with it. Only locals are used once it returns, and only while the guard lives.
+    const QPointer<QObject> guard = m_guard;
+    ProjectorLinks *links = &m_links;
+
+    // The poll marks a lost slot "UNConnect" before connecting it again, so any change of the
+    // status text during the wait means the connection we asked about is gone, even if a new
+    // one is already up (which must not get our command ahead of its password answer).
+    bool connectionChanged = false;
+    QObject watcher;
+    QObject::connect(&m_state, &PanelState::connectTextChanged, &watcher, [&, slot](int changed) {
+        if (changed == slot)
+            connectionChanged = true;
+    });
+
+    const bool confirmed = Dialogs::confirm(nullptr, question(projectorName, input),
+                                            actionCaption(input), cancelCaption());
+    if (!confirmed || !guard || connectionChanged || !links->isConnected(slot))
+        return false;
+
+    links->write(slot, PJLink::commandLine(Inputs::command(input)));
+    return false;
+}
