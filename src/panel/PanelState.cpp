@@ -140,3 +140,11 @@ void PanelState::setCountdownVisible(bool visible)
     m_countdownVisible = visible;
     emit countdownChanged();
 }
+
+void PanelState::setPowerMark(PowerMark mark)
+{
+    if (m_powerMark == mark)
+        return;
+    m_powerMark = mark;
+    emit powerMarkChanged();
+}

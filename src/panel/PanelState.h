@@ -12,6 +12,9 @@
 enum class LampColor { Grey, Yellow, Black, Red };
 QColor lampQColor(LampColor color);
 
+// Which of the two power menu items shows a check mark.
+enum class PowerMark { None, On, Off };
+
 // The poll dot: which query the next tick sends.
 enum class OvalColor { Green, Yellow };
 
@@ -85,6 +88,10 @@ public:
     bool countdownVisible() const { return m_countdownVisible; }
     void setCountdownVisible(bool visible);
 
+    // The check marks of the items poweron and poweroff; the window mirrors them.
+    PowerMark powerMark() const { return m_powerMark; }
+    void setPowerMark(PowerMark mark);
+
 signals:
     void listenFieldChanged(int slot);
     void nowChanged(int slot);
@@ -98,6 +105,7 @@ signals:
     void buttonPressedChanged(int button);
     void sendingOvalChanged();
     void countdownChanged();
+    void powerMarkChanged();
 
 private:
     void rebuildNowAll();
@@ -115,4 +123,5 @@ private:
     OvalColor m_oval = OvalColor::Green;
     QString m_countdown = QStringLiteral("183");
     bool m_countdownVisible = false;
+    PowerMark m_powerMark = PowerMark::None;
 };

@@ -1,0 +1,106 @@
+#include "commands/PanelCommands.h"
+
+#include "commands/BroadcastCommand.h"
+#include "commands/SlotStep.h"
+#include "common/Dialogs.h"
+#include "pjlink/ProjectorLinks.h"
+
+PanelCommands::PanelCommands(PanelState &state, ProjectorLinks &links, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_links(links)
+    , m_stateGuard(&state)
+{
+}
+
+void PanelCommands::broadcast(const QByteArray &command, std::optional<LampColor> lampFilter)
+{
+    Commands::broadcastCommand(m_state, m_links, command, lampFilter);
+}
+
+void PanelCommands::powerOn()
+{
+    broadcast("%1POWR 1");
+    m_state.setPowerMark(PowerMark::On);
+}
+
+bool PanelCommands::powerOff(QWidget *dialogParent)
+{
+    // The dialog runs its own event loop: the panel may close before it returns.
+    const QPointer<PanelCommands> self(this);
+    const QPointer<QObject> linksGuard(dynamic_cast<QObject *>(&m_links));
+    const bool linksAreQObject = linksGuard;
+
+    const bool confirmed =
+        Dialogs::confirm(dialogParent, PowerOffMessage, PowerOffCaption, CancelCaption);
+
+    if (!self || !m_stateGuard || (linksAreQObject && !linksGuard))
+        return false;
+
+    if (!confirmed) {
+        m_state.setPowerMark(PowerMark::On);
+        return false;
+    }
+
+    broadcast("%1POWR 0");
+    m_state.setPowerMark(PowerMark::Off);
+    bool startTimer = false;
+    if (!m_countdownRunning) {
+        m_state.setCountdown(CountdownStart);
+        m_countdownRunning = true;
+        startTimer = true;
+    }
+    m_state.setCountdownVisible(true);
+    return startTimer;
+}
+
+bool PanelCommands::countdownTick()
+{
+    const QString text = m_state.countdown();
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value <= 0) {
+        // "0" stops; anything else that is not a count cannot go on either.
+        m_state.setCountdown(QStringLiteral("0"));
+        m_countdownRunning = false;
+        return false;
+    }
+    m_state.setCountdown(QString::number(value - 1));
+    m_countdownRunning = true;
+    return true;
+}
+
+void PanelCommands::allShutterOpen()
+{
+    broadcast("%1AVMT 30");
+    m_state.pressOnly(PanelButtons::AllOpen);
+}
+
+void PanelCommands::allShutterClose()
+{
+    broadcast("%1AVMT 31");
+    m_state.pressOnly(PanelButtons::AllClose);
+}
+
+void PanelCommands::toggleShutter(int slot)
+{
+    if (slot < 0 || slot >= Slots::Count)
+        return;
+    Commands::slotStep(slot, "shutter toggle", [&] {
+        if (!m_links.isConnected(slot))
+            return;
+        m_links.flush(slot);
+        m_state.clearListenField(slot);
+        switch (m_state.lamp(slot)) {
+        case LampColor::Yellow: m_links.write(slot, PJLink::commandLine("%1AVMT 31")); break;
+        case LampColor::Black: m_links.write(slot, PJLink::commandLine("%1AVMT 30")); break;
+        case LampColor::Grey:
+        case LampColor::Red: break;
+        }
+    });
+}
+
+bool PanelCommands::runInputItem(const QString &itemName)
+{
+    return InputCommands::runItem(m_state, m_links, itemName);
+}

@@ -1,0 +1,96 @@
+#include "RecordingProjectorLinks.h"
+#include "commands/BroadcastCommand.h"
+#include "panel/PanelState.h"
+
+#include <QtTest>
+#include <stdexcept>
+
+using Connected = QList<int>;
+
+class TestBroadcastCommand : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QStringList allSlots(const QString &prefix)
+    {
+        QStringList out;
+        for (int slot = 0; slot < Slots::Count; ++slot)
+            out << prefix + Slots::code(slot);
+        return out;
+    }
+
+private slots:
+    void flushesClearsThenWritesConnectedInSlotOrder_data()
+    {
+        QTest::addColumn<Connected>("connected");
+        QTest::newRow("none") << Connected{};
+        QTest::newRow("only C8") << Connected{23};
+        QTest::newRow("one per row") << Connected{2, 8, 17};
+        Connected all;
+        for (int slot = 0; slot < Slots::Count; ++slot)
+            all << slot;
+        QTest::newRow("all 24") << all;
+    }
+
+    void flushesClearsThenWritesConnectedInSlotOrder()
+    {
+        QFETCH(Connected, connected);
+        PanelState state;
+        RecordingProjectorLinks links;
+        links.watch(state);
+        fillReceiveBuffers(state);
+        for (int slot : connected)
+            links.setConnected(slot, true);
+
+        Commands::broadcastCommand(state, links, "%1AVMT 30");
+
+        // Every flush, then every clear, then the writes; each pass in slot order.
+        QStringList expected = allSlots(QStringLiteral("flush ")) + allSlots(QStringLiteral("clear "));
+        for (int slot : connected)
+            expected << QStringLiteral("write ") + Slots::code(slot) + QStringLiteral(" %1AVMT 30\r");
+        QCOMPARE(links.log(), expected);
+        for (int slot = 0; slot < Slots::Count; ++slot)
+            QVERIFY(state.listenField(slot).isEmpty());
+    }
+
+    void writesTheCommandAndOneCarriageReturn()
+    {
+        PanelState state;
+        RecordingProjectorLinks links;
+        links.setConnected(9, true);
+        Commands::broadcastCommand(state, links, "%1INPT 11");
+        QCOMPARE(links.writes(9), QList<QByteArray>{QByteArray::fromHex("2531494E5054203131 0D")});
+    }
+
+    void unfilteredSendsWhateverTheLampShows()
+    {
+        PanelState state;
+        RecordingProjectorLinks links;
+        links.setAllConnected(true);
+        const LampColor colours[] = {LampColor::Grey, LampColor::Yellow, LampColor::Black, LampColor::Red};
+        for (int slot = 0; slot < Slots::Count; ++slot)
+            state.setLamp(slot, colours[slot % 4]);
+        Commands::broadcastCommand(state, links, "%1POWR 1");
+        for (int slot = 0; slot < Slots::Count; ++slot)
+            QCOMPARE(links.writes(slot), QList<QByteArray>{"%1POWR 1\r"});
+    }
+
+    void aFailingSlotDoesNotStopTheSlotsAfterIt()
+    {
+        PanelState state;
+        RecordingProjectorLinks links;
+        links.setAllConnected(true);
+        links.beforeWrite = [](int slot) {
+            if (slot == 5)
+                throw std::runtime_error("link gone");
+        };
+        QTest::ignoreMessage(QtWarningMsg, "write failed for S6: link gone");
+        Commands::broadcastCommand(state, links, "%1AVMT 31");
+        for (int slot = 0; slot < Slots::Count; ++slot)
+            QCOMPARE(links.writes(slot).size(), slot == 5 ? 0 : 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBroadcastCommand)
+#include "tst_broadcastcommand.moc"
