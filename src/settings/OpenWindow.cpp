@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/LengthPrefixed.h"
+#include "common/Resources.h"
 #include "common/Shutdown.h"
 #include "panel/ControlMenu.h"
 #include "settings/NetworkCheck.h"
@@ -110,6 +111,7 @@ void OpenWindow::setHandOver(std::function<void()> handOver)
 
 OpenWindow::OpenWindow()
 {
+    loadResources();
     g_window = this;
     SettingsStore::install(this);
 
