@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 // Outside any namespace, as Qt requires: the pictures are in the static core library.
 static void initPanelResources()
@@ -63,6 +66,24 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QRect &geometry, i
     pal.setColor(QPalette::WindowText, textColor);
     label->setPalette(pal);
     return label;
+}
+
+// A status line with a long address is narrowed to fit its label rather than clipped.
+void setFittedText(QLabel *label, const QString &text)
+{
+    QFont f = label->font();
+    f.setStretch(QFont::Unstretched);
+    const int room = label->width() - 2;
+    const int needed = QFontMetrics(f).horizontalAdvance(text);
+    if (needed > room) {
+        // Widths do not scale exactly with the stretch: step down until it fits.
+        int stretch = std::max(60, 100 * room / needed);
+        f.setStretch(stretch);
+        while (stretch > 60 && QFontMetrics(f).horizontalAdvance(text) > room)
+            f.setStretch(stretch -= 2);
+    }
+    label->setFont(f);
+    label->setText(text);
 }
 
 QColor ovalQColor(OvalColor color)
@@ -231,7 +252,7 @@ void ControlWindow::bindState()
     connect(st, &PanelState::signalCodeChanged, this,
             [this](int s) { m_signalCheck[s]->setText(m_state.signalCode(s)); });
     connect(st, &PanelState::connectTextChanged, this,
-            [this](int s) { m_connectText[s]->setText(m_state.connectText(s)); });
+            [this](int s) { setFittedText(m_connectText[s], m_state.connectText(s)); });
     connect(st, &PanelState::statusVisibleChanged, this, [this](int s) {
         m_shutterCheck[s]->setVisible(m_state.statusVisible(s));
         m_signalCheck[s]->setVisible(m_state.statusVisible(s));
@@ -260,7 +281,7 @@ void ControlWindow::renderAll()
         m_shutterCheck[s]->setFillColor(lampQColor(m_state.lamp(s)));
         m_signalCheck[s]->setText(m_state.signalCode(s));
         if (!m_state.connectText(s).isEmpty())
-            m_connectText[s]->setText(m_state.connectText(s));
+            setFittedText(m_connectText[s], m_state.connectText(s));
         m_shutterCheck[s]->setVisible(m_state.statusVisible(s));
         m_signalCheck[s]->setVisible(m_state.statusVisible(s));
         m_connectText[s]->setVisible(m_state.tileVisible(s));
