@@ -307,6 +307,23 @@ private slots:
         QCOMPARE(w.calls.size(), 2);
     }
 
+    void timersRunTheirRoutines()
+    {
+        RecordingWindow w;
+        w.calls.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(w.calls.contains("ConectedTimer()"), 3000);
+        w.countdownTimer()->start(10);
+        QTRY_VERIFY(w.calls.contains("CountdownTimer_Action()"));
+        w.countdownTimer()->stop();
+        // The key poll runs the same chain as a key press.
+        QTest::keyPress(&w, Qt::Key_7);
+        w.calls.clear();
+        w.keydownTimer()->start(10);
+        QTRY_VERIFY(w.calls.contains("Custum(7)"));
+        w.keydownTimer()->stop();
+        QTest::keyRelease(&w, Qt::Key_7);
+    }
+
     // ---- Clicks ----
 
     void buttonsRunTheirRoutineAndStaySticky_data()

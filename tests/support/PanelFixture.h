@@ -42,6 +42,7 @@ public:
     bool ShutterCheck_MouseDown(int slot) override;
     bool _poweron_Action() override;
     bool _poweroff_Action() override;
+    void CountdownTimer_Action() override { calls << QStringLiteral("CountdownTimer_Action()"); }
     void SwitchInput(int source, ShutterFilter filter) override;
     bool PJName_ConstructContextualMenu(int slot, QMenu *menu) override;
     void Custum(int n) override;
