@@ -6,6 +6,64 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace {
+
+using Kind = ControlMenu::Kind;
+
+// Captions of the input items carry two blanks after the code and before the connector.
+const std::vector<ControlMenu::Entry> g_entries = {
+    {"FileMenu", "", "ファイル", Kind::Menu},
+    {"FileQuit", "FileMenu", "終了", Kind::Quit},
+
+    {"入力切替Menu", "", "入力切替", Kind::Menu},
+    {"RGB1menu", "入力切替Menu", "A1  RGB 1", Kind::Item},
+    {"RGB2menu", "入力切替Menu", "A2  RGB 2", Kind::Item},
+    {"UntitledSeparator", "入力切替Menu", "-", Kind::Separator},
+    {"digital1menu", "入力切替Menu", "D1  DIGITAL 1  DVI-D", Kind::Item},
+    {"digital2menu", "入力切替Menu", "D2  DIGITAL 2  HDMI", Kind::Item},
+    {"digital3menu", "入力切替Menu", "D3  DIGITAL 3  SDI or D-Link", Kind::Item},
+    {"digital4menu", "入力切替Menu", "D4  DIGITAL 4  SDI", Kind::Item},
+    {"UntitledSeparator0", "入力切替Menu", "-", Kind::Separator},
+
+    {"入力切替forSHUTTEROPENPJ", "入力切替Menu", "for SHUTTER OPEN PJ", Kind::Submenu},
+    {"forSHUTTEROPENPJRGB1", "入力切替forSHUTTEROPENPJ", "A1  RGB 1", Kind::Item},
+    {"forSHUTTEROPENPJRGB2", "入力切替forSHUTTEROPENPJ", "A2  RGB 2", Kind::Item},
+    {"UntitledSeparator1", "入力切替forSHUTTEROPENPJ", "-", Kind::Separator},
+    {"forSHUTTEROPENPJDIGITAL1DVID", "入力切替forSHUTTEROPENPJ", "D1  DIGITAL 1  DVI-D", Kind::Item},
+    {"forSHUTTEROPENPJDIGITAL2HDMI", "入力切替forSHUTTEROPENPJ", "D2  DIGITAL 2  HDMI", Kind::Item},
+    {"forSHUTTEROPENPJDIGITAL3", "入力切替forSHUTTEROPENPJ", "D3  DIGITAL 3  SDI or D-Link", Kind::Item},
+    {"forSHUTTEROPENPJDIGITAL4", "入力切替forSHUTTEROPENPJ", "D4  DIGITAL 4  SDI", Kind::Item},
+    {"UntitledSeparator2", "入力切替Menu", "-", Kind::Separator},
+
+    {"入力切替foSHUTTERCLOSEPJ", "入力切替Menu", "for SHUTTER CLOSE PJ", Kind::Submenu},
+    {"foSHUTTERCLOSEPJRGB1", "入力切替foSHUTTERCLOSEPJ", "A1  RGB 1", Kind::Item},
+    {"foSHUTTERCLOSEPJRGB2", "入力切替foSHUTTERCLOSEPJ", "A2  RGB 2", Kind::Item},
+    {"UntitledSeparator3", "入力切替foSHUTTERCLOSEPJ", "-", Kind::Separator},
+    {"foSHUTTERCLOSEPJDIGITAL1DVID", "入力切替foSHUTTERCLOSEPJ", "D1  DIGITAL 1  DVI-D", Kind::Item},
+    {"foSHUTTERCLOSEPJDIGITAL2HDMI", "入力切替foSHUTTERCLOSEPJ", "D2  DIGITAL 2  HDMI", Kind::Item},
+    {"foSHUTTERCLOSEPJDIGITAL3SDIorDLink", "入力切替foSHUTTERCLOSEPJ", "D3  DIGITAL 3  SDI or D-Link", Kind::Item},
+    {"foSHUTTERCLOSEPJDIGITAL4SDI", "入力切替foSHUTTERCLOSEPJ", "D4  DIGITAL 4  SDI", Kind::Item},
+
+    {"powermenu", "", "電源管理", Kind::Menu},
+    {"poweron", "powermenu", "電源ON", Kind::Item},
+    {"poweroff", "powermenu", "電源OFF", Kind::Item},
+
+    {"UntitledMenu3", "", "", Kind::Menu},
+    {"UntitledMenu0", "", "", Kind::Menu},
+};
+
+bool isCheckMarked(const QString &name)
+{
+    return name == u"poweron" || name == u"poweroff";
+}
+
+} // namespace
+
+const std::vector<ControlMenu::Entry> &ControlMenu::entries()
+{
+    return g_entries;
+}
+
 ControlMenu *ControlMenu::instance()
 {
     static ControlMenu *menu = new ControlMenu;
@@ -14,24 +72,93 @@ ControlMenu *ControlMenu::instance()
 
 ControlMenu::ControlMenu()
 {
-    m_fileQuit = new QAction(QStringLiteral("終了"), this);
-    m_fileQuit->setObjectName(QStringLiteral("FileQuit"));
-    m_fileQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    m_fileQuit->setShortcutContext(Qt::ApplicationShortcut);
-    m_fileQuit->setMenuRole(QAction::QuitRole);
-    connect(m_fileQuit, &QAction::triggered, this, [] { Shutdown::run(0); });
+    for (const Entry &e : g_entries) {
+        if (e.kind == Kind::Menu || e.kind == Kind::Submenu)
+            continue;
+        const QString name = QString::fromUtf8(e.name);
+        auto *a = new QAction(this);
+        a->setObjectName(name);
+        if (isCheckMarked(name)) {
+            // The check marks are the program's record of the last power command: a click
+            // must not flip them. Qt toggles before it emits triggered, and this connection
+            // is made before the dispatching one, so the mark is back before a handler runs.
+            a->setCheckable(true);
+            connect(a, &QAction::triggered, this, [a](bool checked) { a->setChecked(!checked); });
+        }
+        if (e.kind == Kind::Separator) {
+            a->setSeparator(true);
+        } else {
+            a->setText(QString::fromUtf8(e.caption));
+            connect(a, &QAction::triggered, this, [this, name] { dispatch(name); });
+        }
+        if (e.kind == Kind::Quit) {
+            a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+            a->setShortcutContext(Qt::ApplicationShortcut);
+            a->setMenuRole(QAction::QuitRole);
+        } else {
+            a->setMenuRole(QAction::NoRole);
+        }
+        m_actions.insert(name, a);
+    }
 }
 
 QAction *ControlMenu::action(const QString &itemName) const
 {
-    return findChild<QAction *>(itemName);
+    return m_actions.value(itemName, nullptr);
 }
 
 QMenuBar *ControlMenu::createMenuBar(QWidget *parent) const
 {
     auto *bar = new QMenuBar(parent);
-    QMenu *file = bar->addMenu(QStringLiteral("ファイル"));
-    file->setObjectName(QStringLiteral("FileMenu"));
-    file->addAction(m_fileQuit);
+    QHash<QString, QMenu *> menus;
+    for (const Entry &e : g_entries) {
+        const QString name = QString::fromUtf8(e.name);
+        const QString caption = QString::fromUtf8(e.caption);
+        QMenu *parentMenu = menus.value(QString::fromUtf8(e.parent), nullptr);
+        switch (e.kind) {
+        case Kind::Menu:
+        case Kind::Submenu: {
+            QMenu *m = parentMenu ? parentMenu->addMenu(caption) : bar->addMenu(caption);
+            m->setObjectName(name);
+            m->menuAction()->setObjectName(name);
+            menus.insert(name, m);
+            break;
+        }
+        case Kind::Item:
+        case Kind::Separator:
+        case Kind::Quit:
+            parentMenu->addAction(m_actions.value(name));
+            break;
+        }
+    }
     return bar;
+}
+
+void ControlMenu::bindHandler(const QString &itemName, QObject *window,
+                              std::function<bool()> handler)
+{
+    m_bindings.push_back({itemName, window, std::move(handler)});
+}
+
+QStringList ControlMenu::boundNames() const
+{
+    QStringList names;
+    for (const Binding &b : m_bindings)
+        if (b.window)
+            names << b.name;
+    return names;
+}
+
+void ControlMenu::dispatch(const QString &itemName)
+{
+    // The latest live binding wins; bindings of a destroyed window lapse.
+    for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it) {
+        if (it->name == itemName && it->window) {
+            const std::function<bool()> handler = it->handler;
+            handler();
+            return;
+        }
+    }
+    if (itemName == u"FileQuit")
+        Shutdown::run(0);
 }
