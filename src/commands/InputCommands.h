@@ -25,7 +25,7 @@ struct Item
 
 inline constexpr int ItemCount = Inputs::Count * 3;
 
-// In menu order; names spelled exactly as the menu names its items.
+// In the order the panel binds them; names spelled exactly as the menu names its items.
 inline constexpr std::array<Item, ItemCount> Items{{
     {"RGB1menu", 0, ShutterFilter::Any},
     {"RGB2menu", 1, ShutterFilter::Any},
@@ -33,18 +33,18 @@ inline constexpr std::array<Item, ItemCount> Items{{
     {"digital2menu", 3, ShutterFilter::Any},
     {"digital3menu", 4, ShutterFilter::Any},
     {"digital4menu", 5, ShutterFilter::Any},
-    {"forSHUTTEROPENPJRGB1", 0, ShutterFilter::Open},
-    {"forSHUTTEROPENPJRGB2", 1, ShutterFilter::Open},
     {"forSHUTTEROPENPJDIGITAL1DVID", 2, ShutterFilter::Open},
     {"forSHUTTEROPENPJDIGITAL2HDMI", 3, ShutterFilter::Open},
     {"forSHUTTEROPENPJDIGITAL3", 4, ShutterFilter::Open},
     {"forSHUTTEROPENPJDIGITAL4", 5, ShutterFilter::Open},
-    {"foSHUTTERCLOSEPJRGB1", 0, ShutterFilter::Closed},
-    {"foSHUTTERCLOSEPJRGB2", 1, ShutterFilter::Closed},
+    {"forSHUTTEROPENPJRGB1", 0, ShutterFilter::Open},
+    {"forSHUTTEROPENPJRGB2", 1, ShutterFilter::Open},
     {"foSHUTTERCLOSEPJDIGITAL1DVID", 2, ShutterFilter::Closed},
     {"foSHUTTERCLOSEPJDIGITAL2HDMI", 3, ShutterFilter::Closed},
     {"foSHUTTERCLOSEPJDIGITAL3SDIorDLink", 4, ShutterFilter::Closed},
     {"foSHUTTERCLOSEPJDIGITAL4SDI", 5, ShutterFilter::Closed},
+    {"foSHUTTERCLOSEPJRGB1", 0, ShutterFilter::Closed},
+    {"foSHUTTERCLOSEPJRGB2", 1, ShutterFilter::Closed},
 }};
 
 // The lamp colour a slot must show to be switched; none for the unfiltered items.

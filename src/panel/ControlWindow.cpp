@@ -1,5 +1,6 @@
 #include "panel/ControlWindow.h"
 
+#include "common/Resources.h"
 #include "common/SettingsStore.h"
 #include "common/Shutdown.h"
 #include "panel/ControlMenu.h"
@@ -21,16 +22,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
-// Outside any namespace, as Qt requires: the pictures are in the static core library.
-static void initPanelResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(resources);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 
 namespace {
 
@@ -104,32 +95,18 @@ const SettingsStore *store()
 const std::array<ControlWindow::MenuBinding, 22> &ControlWindow::menuBindings()
 {
     using W = ControlWindow;
-    using F = ShutterFilter;
-    // Input source indexes follow Inputs::Sources: 0 A1, 1 A2, 2 D1, 3 D2, 4 D3, 5 D4.
-    static const std::array<MenuBinding, 22> table{{
-        {"Preferences", &W::_Preferences_Action},
-        {"FileQuit", &W::_FileQuit_Action},
-        {"poweron", &W::_poweron_Action},
-        {"poweroff", &W::_poweroff_Action},
-        {"RGB1menu", &W::inputMenuAction<0, F::All>},
-        {"RGB2menu", &W::inputMenuAction<1, F::All>},
-        {"digital1menu", &W::inputMenuAction<2, F::All>},
-        {"digital2menu", &W::inputMenuAction<3, F::All>},
-        {"digital3menu", &W::inputMenuAction<4, F::All>},
-        {"digital4menu", &W::inputMenuAction<5, F::All>},
-        {"forSHUTTEROPENPJDIGITAL1DVID", &W::inputMenuAction<2, F::OpenOnly>},
-        {"forSHUTTEROPENPJDIGITAL2HDMI", &W::inputMenuAction<3, F::OpenOnly>},
-        {"forSHUTTEROPENPJDIGITAL3", &W::inputMenuAction<4, F::OpenOnly>},
-        {"forSHUTTEROPENPJDIGITAL4", &W::inputMenuAction<5, F::OpenOnly>},
-        {"forSHUTTEROPENPJRGB1", &W::inputMenuAction<0, F::OpenOnly>},
-        {"forSHUTTEROPENPJRGB2", &W::inputMenuAction<1, F::OpenOnly>},
-        {"foSHUTTERCLOSEPJDIGITAL1DVID", &W::inputMenuAction<2, F::ClosedOnly>},
-        {"foSHUTTERCLOSEPJDIGITAL2HDMI", &W::inputMenuAction<3, F::ClosedOnly>},
-        {"foSHUTTERCLOSEPJDIGITAL3SDIorDLink", &W::inputMenuAction<4, F::ClosedOnly>},
-        {"foSHUTTERCLOSEPJDIGITAL4SDI", &W::inputMenuAction<5, F::ClosedOnly>},
-        {"foSHUTTERCLOSEPJRGB1", &W::inputMenuAction<0, F::ClosedOnly>},
-        {"foSHUTTERCLOSEPJRGB2", &W::inputMenuAction<1, F::ClosedOnly>},
-    }};
+    static const std::array<MenuBinding, 22> table = [] {
+        std::array<MenuBinding, 22> t{{
+            {"Preferences", &W::_Preferences_Action},
+            {"FileQuit", &W::_FileQuit_Action},
+            {"poweron", &W::_poweron_Action},
+            {"poweroff", &W::_poweroff_Action},
+        }};
+        // The 18 input items, from the one table of inputs and filters.
+        const auto inputs = inputMenuBindings(std::make_index_sequence<InputCommands::ItemCount>{});
+        std::copy(inputs.begin(), inputs.end(), t.begin() + 4);
+        return t;
+    }();
     return table;
 }
 
@@ -138,7 +115,7 @@ const std::array<ControlWindow::MenuBinding, 22> &ControlWindow::menuBindings()
 ControlWindow::ControlWindow(QWidget *parent)
     : QMainWindow(parent)
 {
-    initPanelResources();
+    loadResources();
     layoutWindow();
     createControls();
     bindState();

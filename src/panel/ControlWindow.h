@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/InputCommands.h"
 #include "common/Slots.h"
 #include "panel/KeyChain.h"
 #include "panel/PanelState.h"
@@ -14,9 +15,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
-
-// Which projectors an input command goes to, by the colour of their shutter lamp.
-enum class ShutterFilter { All, OpenOnly, ClosedOnly };
 
 // The control panel. Everything it remembers is in state(); the widgets only show it.
 //
@@ -81,7 +79,7 @@ public:
     virtual bool _poweroff_Action();
     virtual void CountdownTimer_Action();          // every CountdownTimer tick
     // The 18 input items: source is an index into Inputs::Sources.
-    virtual void SwitchInput(int source, ShutterFilter filter);
+    virtual void SwitchInput(int source, InputCommands::ShutterFilter filter);
 
     // Per-projector context menu on the name label. The menu is shown only when the
     // first one appended something; the second gets the item chosen from it.
@@ -124,11 +122,16 @@ private:
     void showNameMenu(int slot, const QPoint &globalPos);
     void buttonClicked(int button);
 
-    template <int Source, ShutterFilter Filter>
+    template <std::size_t Item>
     bool inputMenuAction()
     {
-        SwitchInput(Source, Filter);
+        SwitchInput(InputCommands::Items[Item].input, InputCommands::Items[Item].filter);
         return false;
+    }
+    template <std::size_t... Item>
+    static std::array<MenuBinding, sizeof...(Item)> inputMenuBindings(std::index_sequence<Item...>)
+    {
+        return {{{InputCommands::Items[Item].name, &ControlWindow::inputMenuAction<Item>}...}};
     }
 
     PanelState m_state;

@@ -69,7 +69,7 @@ void ControlWindow::CountdownTimer_Action()
 {
 }
 
-void ControlWindow::SwitchInput(int source, ShutterFilter filter)
+void ControlWindow::SwitchInput(int source, InputCommands::ShutterFilter filter)
 {
     Q_UNUSED(source);
     Q_UNUSED(filter);

@@ -47,10 +47,10 @@ bool RecordingWindow::_poweroff_Action()
     return false;
 }
 
-void RecordingWindow::SwitchInput(int source, ShutterFilter filter)
+void RecordingWindow::SwitchInput(int source, InputCommands::ShutterFilter filter)
 {
-    const char *f = filter == ShutterFilter::All ? "All"
-                    : filter == ShutterFilter::OpenOnly ? "OpenOnly"
+    const char *f = filter == InputCommands::ShutterFilter::Any ? "All"
+                    : filter == InputCommands::ShutterFilter::Open ? "OpenOnly"
                                                         : "ClosedOnly";
     calls << QStringLiteral("SwitchInput(%1,%2)").arg(source).arg(QLatin1String(f));
 }

@@ -43,7 +43,7 @@ public:
     bool _poweron_Action() override;
     bool _poweroff_Action() override;
     void CountdownTimer_Action() override { calls << QStringLiteral("CountdownTimer_Action()"); }
-    void SwitchInput(int source, ShutterFilter filter) override;
+    void SwitchInput(int source, InputCommands::ShutterFilter filter) override;
     bool PJName_ConstructContextualMenu(int slot, QMenu *menu) override;
     void Custum(int n) override;
     bool _Preferences_Action() override;
