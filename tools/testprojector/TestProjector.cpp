@@ -42,7 +42,7 @@ struct TestProjector::Session
     QByteArray pending;
     QByteArray seed;
     bool authenticated = false;
-    bool refused = false;
+    bool closing = false; // nothing more is answered once a close is queued
     int answered = 0;
     QList<Piece> queue;
     QTimer *sendTimer = nullptr;
@@ -185,7 +185,7 @@ void TestProjector::readFrom(QTcpSocket *socket)
         const QByteArray line = session->pending.left(cr);
         session->pending.remove(0, cr + 1);
         handleLine(*session, line);
-        if (session->refused || !m_sessions.contains(socket))
+        if (session->closing || !m_sessions.contains(socket))
             return;
     }
     // No PJLink line is this long: drop it rather than keep growing.
@@ -195,14 +195,13 @@ void TestProjector::readFrom(QTcpSocket *socket)
 
 void TestProjector::handleLine(Session &session, QByteArray line)
 {
-    if (session.refused)
+    if (session.closing)
         return;
     if (!session.authenticated) {
         const QByteArray expected = QCryptographicHash::hash(session.seed + m_password.toUtf8(),
                                                              QCryptographicHash::Md5)
                                         .toHex();
         if (m_refusePassword || !line.startsWith(expected)) {
-            session.refused = true;
             send(session, "PJLINK ERRA\r");
             sendClose(session);
             return;
@@ -283,6 +282,7 @@ void TestProjector::send(Session &session, const QByteArray &bytes)
 
 void TestProjector::sendClose(Session &session)
 {
+    session.closing = true;
     session.queue.append({{}, 0, true});
     pump(session);
 }
