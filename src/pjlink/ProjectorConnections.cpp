@@ -1,0 +1,167 @@
+#include "pjlink/ProjectorConnections.h"
+
+#include "common/SettingsStore.h"
+#include "panel/PanelState.h"
+#include "pjlink/ReplyParser.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+const QByteArray InputQuery = PJLink::commandLine("%1INPT ?");
+const QByteArray ShutterQuery = PJLink::commandLine("%1AVMT ?");
+
+// What arrives is moved out at every readyRead; this only bounds a burst between two reads.
+constexpr qint64 SocketReadBuffer = 64 * 1024;
+
+QString storeAddress(int slot)
+{
+    const SettingsStore *store = SettingsStore::current();
+    return store ? store->address(slot) : QString();
+}
+
+bool storeEnabled(int slot)
+{
+    const SettingsStore *store = SettingsStore::current();
+    return store && store->enabled(slot);
+}
+
+} // namespace
+
+void runReplyParser(PanelState &state, ProjectorLinks &links, int slot)
+{
+    const QByteArray buffer = state.listenField(slot);
+    if (buffer.isEmpty())
+        return;
+    const SettingsStore *store = SettingsStore::current();
+    const ReplyParser::Result result =
+        ReplyParser::parse(buffer, store ? store->password(slot) : QString());
+
+    for (const QByteArray &answer : result.answers) {
+        links.flush(slot);
+        links.write(slot, answer);
+    }
+    if (result.lamp)
+        state.setLamp(slot, *result.lamp);
+    if (result.now)
+        state.setNow(slot, *result.now);
+    if (result.signalCode)
+        state.setSignalCode(slot, *result.signalCode);
+    // Runs this parser once more, over what is left; that run finds nothing new.
+    state.setListenField(slot, result.buffer);
+}
+
+ProjectorConnections::ProjectorConnections(PanelState &state, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+{
+    for (int slot = 0; slot < Slots::Count; ++slot) {
+        auto *socket = new QTcpSocket(this);
+        socket->setObjectName(QStringLiteral("TCPSocket") + Slots::code(slot));
+        socket->setReadBufferSize(SocketReadBuffer);
+        connect(socket, &QTcpSocket::readyRead, this, [this, slot] { onReadyRead(slot); });
+        connect(socket, &QTcpSocket::connected, this, [this, slot] { onConnected(slot); });
+        m_sockets[slot] = socket;
+    }
+    connect(&m_state, &PanelState::listenFieldChanged, this,
+            [this](int slot) { runReplyParser(m_state, *this, slot); });
+}
+
+ProjectorConnections::~ProjectorConnections()
+{
+    for (QTcpSocket *socket : m_sockets) {
+        socket->disconnect(this);
+        socket->abort();
+    }
+}
+
+bool ProjectorConnections::isConnected(int slot) const
+{
+    return m_sockets[slot]->state() == QAbstractSocket::ConnectedState;
+}
+
+void ProjectorConnections::flush(int slot)
+{
+    if (isConnected(slot))
+        m_sockets[slot]->flush();
+}
+
+void ProjectorConnections::write(int slot, const QByteArray &bytes)
+{
+    // Bytes written during a connect would go out before the password answer.
+    if (isConnected(slot))
+        m_sockets[slot]->write(bytes);
+}
+
+void ProjectorConnections::tick()
+{
+    for (int slot = 0; slot < Slots::Count; ++slot) {
+        if (!storeEnabled(slot) || isConnected(slot))
+            continue;
+        const QString address = storeAddress(slot);
+        m_state.setConnectText(slot, QStringLiteral("UNConnect : ") + address);
+        m_state.setLamp(slot, LampColor::Grey);
+        connectSlot(slot, storeAddress(slot));
+    }
+
+    for (int slot = 0; slot < Slots::Count; ++slot)
+        flush(slot);
+
+    for (int slot = 0; slot < Slots::Count; ++slot)
+        m_state.clearListenField(slot);
+
+    QByteArray query;
+    if (m_state.sendingOval() == OvalColor::Green) {
+        m_state.setSendingOval(OvalColor::Yellow);
+        query = InputQuery;
+    } else {
+        m_state.setSendingOval(OvalColor::Green);
+        query = ShutterQuery;
+    }
+    for (int slot = 0; slot < Slots::Count; ++slot)
+        write(slot, query);
+}
+
+void ProjectorConnections::connectSlot(int slot, const QString &address)
+{
+    QTcpSocket *socket = m_sockets[slot];
+    const auto state = socket->state();
+    const bool pending = state == QAbstractSocket::HostLookupState
+                         || state == QAbstractSocket::ConnectingState;
+    // A pending attempt to the same address gets a few seconds; an unreachable projector
+    // would otherwise hold its slot for the system's connect timeout.
+    if (pending && socket->peerName() == address && m_attemptStarted[slot].isValid()
+        && !m_attemptStarted[slot].hasExpired(m_connectTimeoutMs))
+        return;
+    if (state != QAbstractSocket::UnconnectedState)
+        socket->abort();
+    m_attemptStarted[slot].start();
+    socket->connectToHost(address, Port);
+}
+
+void ProjectorConnections::portClose()
+{
+    for (int slot = 0; slot < Slots::Count; ++slot)
+        if (isConnected(slot))
+            m_sockets[slot]->close();
+}
+
+void ProjectorConnections::startPolling(QTimer &timer)
+{
+    timer.setInterval(1000);
+    timer.setSingleShot(false);
+    connect(&timer, &QTimer::timeout, this, &ProjectorConnections::tick, Qt::UniqueConnection);
+    timer.start();
+}
+
+void ProjectorConnections::onConnected(int slot)
+{
+    m_state.setConnectText(slot, QStringLiteral("Connected : ") + storeAddress(slot));
+    m_state.setStatusVisible(slot, true);
+}
+
+void ProjectorConnections::onReadyRead(int slot)
+{
+    m_state.appendListenField(slot, m_sockets[slot]->readAll());
+}

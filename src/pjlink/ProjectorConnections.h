@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/Slots.h"
+#include "pjlink/ProjectorLinks.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <array>
+
+class PanelState;
+class QTcpSocket;
+class QTimer;
+
+// The 24 projector connections of the control panel: connects enabled slots, polls them,
+// moves what arrives into the slot's receive buffer and runs the reply parser on every change
+// of that buffer. Reads the settings live from SettingsStore::current().
+class ProjectorConnections : public QObject, public ProjectorLinks
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint16 Port = 4352;
+    // An attempt still pending after this long is dropped and started again.
+    static constexpr int DefaultConnectTimeoutMs = 3000;
+
+    explicit ProjectorConnections(PanelState &state, QObject *parent = nullptr);
+    ~ProjectorConnections() override;
+
+    bool isConnected(int slot) const override;
+    void flush(int slot) override;
+    void write(int slot, const QByteArray &bytes) override;
+
+    // One poll: connect enabled slots that are not connected, flush all, empty all buffers,
+    // then ask every connected slot for its input or its shutter, alternately.
+    void tick();
+    // Closes every connected socket, writing nothing first.
+    void portClose();
+
+    // Makes `timer` call tick() every 1000 ms and starts it; the timer stays the caller's.
+    void startPolling(QTimer &timer);
+
+    void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
+    QTcpSocket *socket(int slot) const { return m_sockets[slot]; }
+
+private:
+    void connectSlot(int slot, const QString &address);
+    void onConnected(int slot);
+    void onReadyRead(int slot);
+
+    PanelState &m_state;
+    std::array<QTcpSocket *, Slots::Count> m_sockets{};
+    std::array<QElapsedTimer, Slots::Count> m_attemptStarted;
+    int m_connectTimeoutMs = DefaultConnectTimeoutMs;
+};
+
+// The reply parser of one slot, run over its buffer in `state`: answers a greeting through
+// `links`, then sets the lamp, the shutter state, the input code and the buffer.
+void runReplyParser(PanelState &state, ProjectorLinks &links, int slot);

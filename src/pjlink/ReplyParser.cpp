@@ -1,0 +1,102 @@
+#include "pjlink/ReplyParser.h"
+
+#include "pjlink/Digest.h"
+
+#include <array>
+
+namespace ReplyParser {
+
+namespace {
+
+struct ShutterRow
+{
+    const char *reply;
+    LampColor lamp;
+    const char *now; // null: left as it is
+};
+
+// Tested in this order; the first that occurs wins.
+constexpr std::array<ShutterRow, 3> ShutterRows{{
+    {"%1AVMT=30", LampColor::Yellow, "1"},
+    {"%1AVMT=31", LampColor::Black, "0"},
+    {"%1POWR=ERR", LampColor::Red, nullptr},
+}};
+
+struct InputRow
+{
+    const char *reply;
+    const char *code;
+};
+
+constexpr std::array<InputRow, 8> InputRows{{
+    {"%1INPT=11", "A1"},
+    {"%1INPT=12", "A2"},
+    {"%1INPT=21", "V1"},
+    {"%1INPT=31", "D1"},
+    {"%1INPT=32", "D2"},
+    {"%1INPT=33", "D3"},
+    {"%1INPT=34", "D4"},
+    {"%1INPT=ERR", "XX"},
+}};
+
+} // namespace
+
+std::optional<FoundGreeting> findGreeting(const QByteArray &buffer)
+{
+    // When the first greeting is short of its seed, any later one starts inside it.
+    const qsizetype at = buffer.indexOf(Greeting);
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype seedAt = at + Greeting.size();
+    if (buffer.size() - seedAt < SeedLength)
+        return std::nullopt;
+    FoundGreeting found;
+    found.at = at;
+    found.seed = buffer.mid(seedAt, SeedLength);
+    found.end = seedAt + SeedLength;
+    if (found.end < buffer.size() && buffer.at(found.end) == '\r')
+        ++found.end;
+    return found;
+}
+
+std::optional<QString> inputCode(const QByteArray &buffer)
+{
+    for (const InputRow &row : InputRows)
+        if (buffer.contains(row.reply))
+            return QString::fromLatin1(row.code);
+    return std::nullopt;
+}
+
+Result parse(const QByteArray &buffer, const QString &password)
+{
+    Result result;
+    result.buffer = buffer;
+
+    // Each greeting is answered once, then taken out so that later arrivals do not answer it again.
+    while (const auto greeting = findGreeting(result.buffer)) {
+        result.answers.append(PJLink::authenticationAnswer(greeting->seed, password));
+        result.buffer.remove(greeting->at, greeting->end - greeting->at);
+    }
+
+    for (const ShutterRow &row : ShutterRows) {
+        if (result.buffer.contains(row.reply)) {
+            result.lamp = row.lamp;
+            if (row.now)
+                result.now = QString::fromLatin1(row.now);
+            result.buffer.clear();
+            return result;
+        }
+    }
+
+    if (const auto code = inputCode(result.buffer)) {
+        result.signalCode = *code;
+        result.buffer.clear();
+        return result;
+    }
+
+    if (result.buffer.size() > MaxBuffer)
+        result.buffer = result.buffer.right(KeptTail);
+    return result;
+}
+
+} // namespace ReplyParser

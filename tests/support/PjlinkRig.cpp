@@ -1,0 +1,19 @@
+#include "PjlinkRig.h"
+
+#include "TestProjector.h"
+
+#include <QHostAddress>
+
+namespace PjlinkRig {
+
+QString startOnLoopback(TestProjector &projector, int first, int last)
+{
+    for (int n = first; n <= last; ++n) {
+        const QString address = QStringLiteral("127.0.0.%1").arg(n);
+        if (projector.start(QHostAddress(address)))
+            return address;
+    }
+    return {};
+}
+
+} // namespace PjlinkRig
