@@ -1,10 +1,8 @@
-#include "common/Shutdown.h"
 #include "panel/ControlMenu.h"
+#include "panel/ControlWindow.h"
 #include "settings/OpenWindow.h"
 
 #include <QApplication>
-#include <QLayout>
-#include <QMainWindow>
 #include <QPointer>
 #include <memory>
 
@@ -12,24 +10,19 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrell"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantrell 5.0"));
     QApplication::setApplicationVersion(QStringLiteral("4.2.0"));
-    // Every quit is explicit and goes through the shutdown routine; the hidden settings
-    // window must not keep the program alive nor be skipped.
+    // Every quit is explicit and goes through the shutdown routine: Qt's own quit would
+    // neither keep the hidden settings window in mind nor save it.
     QApplication::setQuitOnLastWindowClosed(false);
 
     ControlMenu::instance();
 
-    QPointer<QMainWindow> panel;
+    // "設定完了" makes the one control panel of the run.
+    std::unique_ptr<ControlWindow> panel;
     OpenWindow::setHandOver([&panel] {
-        if (panel)
-            return;
-        panel = new QMainWindow;
-        panel->setWindowTitle(QStringLiteral("Vantrell 5.0"));
-        auto *content = new QWidget(panel);
-        content->setFixedSize(1150, 588);
-        panel->setCentralWidget(content);
-        panel->layout()->setSizeConstraint(QLayout::SetFixedSize);
-        panel->show();
+        if (!panel)
+            panel = std::make_unique<ControlWindow>();
     });
 
     OpenWindow::OpenResult result = OpenWindow::OpenResult::Ready;
@@ -38,6 +31,6 @@ int main(int argc, char *argv[])
         return 0; // the settings file stays as it was
 
     const int status = app.exec();
-    delete panel;
+    panel.reset();
     return status;
 }

@@ -299,12 +299,14 @@ private slots:
 
     void receiveBufferChangesRunTheParserNested()
     {
-        RecordingWindow w;
-        w.calls.clear();
-        w.state().appendListenField(Slots::indexOf("C8"), "%1AVMT=30\r");
-        QCOMPARE(w.calls, QStringList{"ListenField_TextChange(C8)"});
-        w.state().clearListenField(Slots::indexOf("C8"));
-        QCOMPARE(w.calls.size(), 2);
+        ControlWindow w;
+        const int c8 = Slots::indexOf("C8");
+        w.state().appendListenField(c8, "%1AVMT=30\r");
+        // Parsed within the assignment: lamp, state, summary and the emptied buffer.
+        QCOMPARE(w.state().lamp(c8), LampColor::Yellow);
+        QCOMPARE(w.shutterLamp(c8)->fillColor(), QColor(255, 255, 0));
+        QCOMPARE(w.state().nowAll(), QString(23, u'0') + u'1');
+        QCOMPARE(w.state().listenField(c8), QByteArray());
     }
 
     void timersRunTheirRoutines()

@@ -1,5 +1,6 @@
 #include "panel/ControlWindow.h"
 
+#include "commands/PanelCommands.h"
 #include "common/Resources.h"
 #include "common/SettingsStore.h"
 #include "common/Shutdown.h"
@@ -7,6 +8,8 @@
 #include "panel/PanelLayout.h"
 #include "panel/PanelWidgets.h"
 #include "panel/PresetFile.h"
+#include "pjlink/ProjectorConnections.h"
+#include "slotmenu/SlotInputMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -116,6 +119,9 @@ ControlWindow::ControlWindow(QWidget *parent)
     : QMainWindow(parent)
 {
     loadResources();
+    m_connections = std::make_unique<ProjectorConnections>(m_state);
+    m_commands = std::make_unique<PanelCommands>(m_state, *m_connections);
+    m_slotMenu = std::make_unique<SlotInputMenu>(*m_connections, m_state, this);
     layoutWindow();
     createControls();
     bindState();
@@ -242,13 +248,16 @@ void ControlWindow::bindState()
             [this](int b) { m_buttons[b]->setChecked(m_state.buttonPressed(b)); });
     connect(st, &PanelState::sendingOvalChanged, this,
             [this] { m_sendingOval->setFillColor(ovalQColor(m_state.sendingOval())); });
+    // The power check marks show only what the program last set.
+    connect(st, &PanelState::powerMarkChanged, this, [this] {
+        ControlMenu *menu = ControlMenu::instance();
+        menu->action(QStringLiteral("poweroff"))->setChecked(m_state.powerMark() == PowerMark::Off);
+        menu->action(QStringLiteral("poweron"))->setChecked(m_state.powerMark() == PowerMark::On);
+    });
     connect(st, &PanelState::countdownChanged, this, [this] {
         m_countdown->setText(m_state.countdown());
         m_countdown->setVisible(m_state.countdownVisible());
     });
-    // Every change of a receive buffer, appends and emptyings alike, runs the reply parser.
-    connect(st, &PanelState::listenFieldChanged, this,
-            [this](int s) { ListenField_TextChange(s); });
     renderAll();
 }
 
@@ -306,8 +315,6 @@ void ControlWindow::Event_Open()
         m_state.setCustumText(n, masks[n - 1]);
 
     OpenVisible();
-    for (int s = 0; s < Slots::Count; ++s)
-        SetSocketAddress(s, store() ? store()->address(s) : QString());
     for (int s = 0; s < Slots::Count; ++s)
         m_pjName[s]->setText(store() ? store()->name(s) : QString());
     m_canvas->setGeometry(0, 0, PanelLayout::Width, PanelLayout::Height);

@@ -7,8 +7,12 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 class BackdropCanvas;
+class PanelCommands;
+class ProjectorConnections;
+class SlotInputMenu;
 class BevelButton;
 class OvalWidget;
 class QAction;
@@ -33,6 +37,7 @@ public:
 
     PanelState &state() { return m_state; }
     const PanelState &state() const { return m_state; }
+    ProjectorConnections &connections() { return *m_connections; }
 
     // The controls, by slot or by group index (PanelButtons). Object names are the design
     // names: ConnectTextS1, ShutterCheckS1, SignalCheckS1, PJNameS1, ALLOPENBtn, ...
@@ -62,14 +67,10 @@ public:
     // ---- Entry points. Each is bound once; the bodies are in ControlWindowHandlers.cpp. ----
 
     // Connections and polling.
+    // The sockets' own events and the reply parser, run on every change of a receive
+    // buffer, live in connections().
     virtual void ConectedTimer();                                 // every ConnectTimer tick
     virtual void PortClose();                                     // close every connected socket
-    virtual void SetSocketAddress(int slot, const QString &address); // at opening, all 24 slots
-    virtual void TCPSocket_DataAvailable(int slot);               // for the socket owner to call
-    virtual void TCPSocket_Connected(int slot);                   // for the socket owner to call
-
-    // Replies: runs on every change of the slot's receive buffer (state().listenField).
-    virtual void ListenField_TextChange(int slot);
 
     // Commands: power, inputs, shutters.
     virtual void ALLshutterOPEN();                 // ALLOPENBtn, Up key
@@ -136,6 +137,10 @@ private:
 
     PanelState m_state;
     KeyChain m_keys;
+    // Declared after the state they work on, so they go first.
+    std::unique_ptr<ProjectorConnections> m_connections;
+    std::unique_ptr<PanelCommands> m_commands;
+    std::unique_ptr<SlotInputMenu> m_slotMenu;
 
     BackdropCanvas *m_canvas = nullptr;
     std::array<QLabel *, Slots::Count> m_connectText{};

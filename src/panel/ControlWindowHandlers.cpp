@@ -1,101 +1,91 @@
-// The panel's routines, one group per concern. Each is already bound to its controls,
-// menu items, timers and keys (ControlWindow.cpp); filling a body in is all it takes.
+// The panel's routines, one group per concern. Each is bound to its controls, menu items,
+// timers and keys in ControlWindow.cpp; the work itself is done by the plain classes.
 
-#include "common/Shutdown.h"
+#include "commands/PanelCommands.h"
+#include "panel/ControlMenu.h"
 #include "panel/ControlWindow.h"
+#include "pjlink/ProjectorConnections.h"
+#include "presets/ShutterPresets.h"
+#include "slotmenu/SlotInputMenu.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QTimer>
 
 // ---- Connections and polling ----
 
 void ControlWindow::ConectedTimer()
 {
+    m_connections->tick();
 }
 
 void ControlWindow::PortClose()
 {
-}
-
-void ControlWindow::SetSocketAddress(int slot, const QString &address)
-{
-    Q_UNUSED(slot);
-    Q_UNUSED(address);
-}
-
-void ControlWindow::TCPSocket_DataAvailable(int slot)
-{
-    Q_UNUSED(slot);
-}
-
-void ControlWindow::TCPSocket_Connected(int slot)
-{
-    Q_UNUSED(slot);
-}
-
-// ---- Replies ----
-
-void ControlWindow::ListenField_TextChange(int slot)
-{
-    Q_UNUSED(slot);
+    m_connections->portClose();
 }
 
 // ---- Commands: power, inputs, shutters ----
 
 void ControlWindow::ALLshutterOPEN()
 {
-    m_state.pressOnly(PanelButtons::AllOpen);
+    m_commands->allShutterOpen();
 }
 
 void ControlWindow::ALLshutterCLOSE()
 {
-    m_state.pressOnly(PanelButtons::AllClose);
+    m_commands->allShutterClose();
 }
 
 bool ControlWindow::ShutterCheck_MouseDown(int slot)
 {
-    Q_UNUSED(slot);
+    m_commands->toggleShutter(slot);
     return false;
 }
 
 bool ControlWindow::_poweron_Action()
 {
+    m_commands->powerOn();
     return false;
 }
 
 bool ControlWindow::_poweroff_Action()
 {
+    // The question runs a nested event loop; the program may be quitting when it returns.
+    QPointer<ControlWindow> self(this);
+    const bool startCountdown = m_commands->powerOff(this);
+    if (self && startCountdown)
+        m_countdownTimer->start();
     return false;
 }
 
 void ControlWindow::CountdownTimer_Action()
 {
+    if (!m_commands->countdownTick())
+        m_countdownTimer->stop();
 }
 
 void ControlWindow::SwitchInput(int source, InputCommands::ShutterFilter filter)
 {
-    Q_UNUSED(source);
-    Q_UNUSED(filter);
+    InputCommands::run(m_state, *m_connections, source, filter);
 }
 
 // ---- Per-projector context menus ----
 
 bool ControlWindow::PJName_ConstructContextualMenu(int slot, QMenu *menu)
 {
-    Q_UNUSED(slot);
-    Q_UNUSED(menu);
-    return false;
+    return m_slotMenu->constructContextualMenu(slot, menu);
 }
 
 bool ControlWindow::PJName_ContextualMenuAction(int slot, QAction *item)
 {
-    Q_UNUSED(slot);
-    Q_UNUSED(item);
-    return false;
+    return m_slotMenu->contextualMenuAction(slot, pjNameText(slot), item);
 }
 
 // ---- Presets ----
 
 void ControlWindow::Custum(int n)
 {
-    m_state.pressOnly(PanelButtons::preset(n));
+    ShutterPresets::custum(m_state, *m_connections, n);
 }
 
 // ---- File menu ----

@@ -12,11 +12,6 @@ FakeSettingsStore::FakeSettingsStore()
         captions[n] = QStringLiteral("Custum %1").arg(n + 1);
 }
 
-void RecordingWindow::ListenField_TextChange(int slot)
-{
-    calls << QStringLiteral("ListenField_TextChange(%1)").arg(Slots::code(slot));
-}
-
 void RecordingWindow::ALLshutterOPEN()
 {
     calls << QStringLiteral("ALLshutterOPEN()");

@@ -36,7 +36,6 @@ public:
 
     void ConectedTimer() override { calls << QStringLiteral("ConectedTimer()"); }
     void PortClose() override { calls << QStringLiteral("PortClose()"); }
-    void ListenField_TextChange(int slot) override;
     void ALLshutterOPEN() override;
     void ALLshutterCLOSE() override;
     bool ShutterCheck_MouseDown(int slot) override;
