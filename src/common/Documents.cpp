@@ -1,6 +1,7 @@
 #include "common/Documents.h"
 
 #include <QDir>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -23,6 +24,18 @@ QString folder()
 QString filePath(const QString &fileName)
 {
     return QDir(folder()).filePath(fileName);
+}
+
+bool replaceFile(const QString &fileName, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(filePath(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
 }
 
 void setFolderOverride(const QString &path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Where both of the program's files live: the user's Documents folder.
@@ -10,6 +11,10 @@ QString folder();
 
 // A file of that name in the folder (the path, whether or not the file exists).
 QString filePath(const QString &fileName);
+
+// Replaces the named file in the folder with bytes, never leaving half a file behind.
+// False (with a reason) when it failed; the old file is then untouched.
+bool replaceFile(const QString &fileName, const QByteArray &bytes, QString *error = nullptr);
 
 // Tests point the folder somewhere temporary; an empty path restores the real one.
 void setFolderOverride(const QString &path);

@@ -374,8 +374,7 @@ void ControlWindow::savePresets() const
 
 void ControlWindow::quitFromPanel()
 {
-    PortClose();
-    Shutdown::run(0);
+    Shutdown::run(0); // closes the connections, then saves both files
 }
 
 void ControlWindow::closeEvent(QCloseEvent *event)

@@ -1,10 +1,10 @@
 #include "panel/PresetFile.h"
 
 #include "common/Documents.h"
+#include "common/LengthPrefixed.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace PresetFile {
 
@@ -18,18 +18,8 @@ Masks defaultMasks()
 QByteArray encode(const Masks &masks)
 {
     QByteArray out;
-    for (const QString &mask : masks) {
-        QByteArray bytes = mask.toUtf8();
-        if (bytes.size() > MaxRecordBytes) {
-            qsizetype cut = MaxRecordBytes;
-            // Step back over continuation bytes so no character is split.
-            while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
-                --cut;
-            bytes.truncate(cut);
-        }
-        out.append(static_cast<char>(static_cast<unsigned char>(bytes.size())));
-        out.append(bytes);
-    }
+    for (const QString &mask : masks)
+        LengthPrefixed::append(out, mask);
     return out;
 }
 
@@ -37,15 +27,9 @@ Masks decode(const QByteArray &bytes)
 {
     Masks masks = defaultMasks();
     qsizetype pos = 0;
-    for (QString &mask : masks) {
-        if (pos >= bytes.size())
+    for (QString &mask : masks)
+        if (!LengthPrefixed::read(bytes, pos, mask))
             break;
-        const qsizetype length = static_cast<unsigned char>(bytes[pos]);
-        if (bytes.size() - (pos + 1) < length)
-            break;
-        mask = QString::fromUtf8(bytes.constData() + pos + 1, length);
-        pos += 1 + length;
-    }
     return masks;
 }
 
@@ -84,14 +68,7 @@ std::optional<Masks> load()
 
 bool save(const Masks &masks)
 {
-    const QString p = path();
-    if (p.isEmpty())
-        return false;
-    QSaveFile file(p);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(encode(masks));
-    return file.commit();
+    return !path().isEmpty() && Documents::replaceFile(QString::fromLatin1(FileName), encode(masks));
 }
 
 } // namespace PresetFile

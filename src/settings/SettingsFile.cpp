@@ -3,7 +3,6 @@
 #include "common/Documents.h"
 #include "common/LengthPrefixed.h"
 
-#include <QSaveFile>
 
 namespace SettingsFile {
 
@@ -57,19 +56,7 @@ QString path()
 
 bool save(const SettingsData &data, QString *error)
 {
-    QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.write(encode(data));
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return Documents::replaceFile(FileName, encode(data), error);
 }
 
 } // namespace SettingsFile
