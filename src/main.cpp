@@ -1,3 +1,5 @@
+#include "common/QuitSignals.h"
+#include "common/Shutdown.h"
 #include "panel/ControlMenu.h"
 #include "panel/ControlWindow.h"
 #include "settings/OpenWindow.h"
@@ -15,6 +17,9 @@ int main(int argc, char *argv[])
     // Every quit is explicit and goes through the shutdown routine: Qt's own quit would
     // neither keep the hidden settings window in mind nor save it.
     QApplication::setQuitOnLastWindowClosed(false);
+    routeQuitSignalsToShutdown(&app);
+    // Anything else that ends the event loop (the desktop session closing) still saves.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { Shutdown::run(0); });
 
     ControlMenu::instance();
 
