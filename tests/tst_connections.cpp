@@ -426,6 +426,23 @@ private slots:
         QCOMPARE(s3->received(), ShutterQuery);
     }
 
+    // A peer that takes nothing in cannot make us queue without end: it is dropped, and the
+    // next poll connects afresh.
+    void aPeerThatDoesNotReadIsDropped()
+    {
+        TestProjector *f1 = addProjector(8);
+        m_links->tick();
+        QVERIFY(waitConnected({8}));
+        const QByteArray line = PJLink::commandLine("%1AVMT 30");
+        for (int k = 0; k < 10000 && m_links->isConnected(8); ++k)
+            m_links->write(8, line); // without returning to the event loop: nothing leaves
+        QVERIFY(!m_links->isConnected(8));
+        QVERIFY(m_links->socket(8)->bytesToWrite() <= ProjectorConnections::MaxQueuedBytes);
+        QTRY_COMPARE(f1->connectionCount(), 0);
+        m_links->tick();
+        QVERIFY(waitConnected({8}));
+    }
+
     // An attempt that hangs is given up after the connect timeout and started again.
     void hangingConnectIsRetried()
     {

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -417,6 +418,20 @@ private slots:
         QTest::keyRelease(&w, Qt::Key_3);
         QTest::keyClick(&w, Qt::Key_A);
         QCOMPARE(w.calls, (QStringList{"Custum(3)", "Custum(3)", "Custum(2)"}));
+    }
+
+    // A key released while a menu has the keyboard is never seen by the panel: opening a
+    // menu forgets the keys held, so no later key runs a stale command.
+    void openingAMenuForgetsHeldKeys()
+    {
+        RecordingWindow w;
+        QTest::keyPress(&w, Qt::Key_3);
+        QMenu *inputMenu = w.menuBar()->findChildren<QMenu *>().value(1);
+        QVERIFY(inputMenu);
+        emit inputMenu->aboutToShow();
+        w.calls.clear();
+        QTest::keyClick(&w, Qt::Key_A);
+        QVERIFY(w.calls.isEmpty());
     }
 
     void shiftAloneRunsNothing()

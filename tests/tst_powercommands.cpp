@@ -114,6 +114,21 @@ private slots:
         QCOMPARE(m_links->totalWrites(), 3);
     }
 
+    // The tick that shows "0" leaves the timer on until the next one: the count is over all
+    // the same, so a power off then starts it again from 183.
+    void powerOffWhileTheCountdownShowsZeroShows183Again()
+    {
+        answerDialogs(true);
+        QVERIFY(m_commands->powerOff(nullptr));
+        for (int i = 0; i < 183; ++i)
+            QVERIFY(m_commands->countdownTick());
+        QCOMPARE(m_state->countdown(), QStringLiteral("0"));
+        QVERIFY(m_commands->powerOff(nullptr));
+        QCOMPARE(m_state->countdown(), QStringLiteral("183"));
+        QVERIFY(m_commands->countdownTick());
+        QCOMPARE(m_state->countdown(), QStringLiteral("182"));
+    }
+
     void powerOffDuringARunningCountdownDoesNotRestartIt()
     {
         answerDialogs(true);

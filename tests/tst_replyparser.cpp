@@ -156,6 +156,8 @@ private slots:
         QTest::newRow("greeting and ERST reply") << QByteArray("PJLINK 1 498e4a67\r%1ERST=000000\r") << 1 << QByteArray("%1ERST=000000\r") << false;
         QTest::newRow("greeting and shutter") << QByteArray("PJLINK 1 498e4a67\r%1AVMT=30\r") << 1 << QByteArray() << true;
         QTest::newRow("greeting and input") << QByteArray("PJLINK 1 498e4a67\r%1INPT=32\r") << 1 << QByteArray() << true;
+        QTest::newRow("greeting cut short by CR") << QByteArray("PJLINK 1 abc\r%1ERST=000000\r") << 0 << QByteArray("%1ERST=000000\r") << false;
+        QTest::newRow("cut greeting, then input") << QByteArray("PJLINK 1 abc\r%1INPT=31\r") << 0 << QByteArray() << true;
         QTest::newRow("two greetings") << QByteArray("PJLINK 1 498e4a67\rPJLINK 1 498e4a67\r") << 2 << QByteArray() << false;
     }
     void greeting()

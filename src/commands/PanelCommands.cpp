@@ -45,7 +45,8 @@ bool PanelCommands::powerOff(QWidget *dialogParent)
     broadcast("%1POWR 0");
     m_state.setPowerMark(PowerMark::Off);
     bool startTimer = false;
-    if (!m_countdownRunning) {
+    // A countdown that has reached "0" is over, even before the tick that stops its timer.
+    if (!m_countdownRunning || m_state.countdown() == u"0") {
         m_state.setCountdown(CountdownStart);
         m_countdownRunning = true;
         startTimer = true;

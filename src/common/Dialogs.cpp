@@ -5,8 +5,19 @@
 #include <QPushButton>
 
 namespace {
+
 Dialogs::Handler g_handler;
+
+// Shown over the window that asks without belonging to it: that window may close meanwhile.
+void placeOver(QMessageBox &box, QWidget *parent)
+{
+    if (!parent || !parent->isVisible())
+        return;
+    box.adjustSize();
+    box.move(parent->frameGeometry().center() - QPoint(box.width() / 2, box.height() / 2));
 }
+
+} // namespace
 
 namespace Dialogs {
 
@@ -21,10 +32,9 @@ void message(QWidget *parent, const QString &text)
         g_handler({Request::Kind::Message, text, {}, {}});
         return;
     }
-    // No parent: the box must survive its caller's window closing during exec().
-    QMessageBox box(QMessageBox::NoIcon, parent ? parent->windowTitle() : QString(), text,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    placeOver(box, parent);
     box.exec();
 }
 
@@ -34,8 +44,8 @@ bool confirm(QWidget *parent, const QString &text, const QString &actionCaption,
     if (g_handler)
         return g_handler({Request::Kind::Confirm, text, actionCaption, cancelCaption});
 
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning,
-                                                parent ? parent->windowTitle() : QString(), text);
+    // No title: the question says it all.
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, QString(), text);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->setTextFormat(Qt::PlainText);
     // Plain QPushButtons: a "&" in a caption must stay a "&", not become a shortcut.
@@ -45,8 +55,10 @@ bool confirm(QWidget *parent, const QString &text, const QString &actionCaption,
     cancel->setText(QString(cancelCaption).replace(u'&', QStringLiteral("&&")));
     box->addButton(action, QMessageBox::AcceptRole);
     box->addButton(cancel, QMessageBox::RejectRole);
+    // Return must not switch off every projector by accident.
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
+    placeOver(*box, parent);
     box->exec();
     if (!box)
         return false;

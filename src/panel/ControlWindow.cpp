@@ -136,6 +136,9 @@ ControlWindow::~ControlWindow() = default;
 void ControlWindow::layoutWindow()
 {
     setMenuBar(ControlMenu::instance()->createMenuBar(this));
+    // A key released while a menu is open is never seen here: forget what was held.
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToShow, this, [this] { m_keys.releaseAll(); });
     setWindowTitle(QStringLiteral("Vantrell 5.0"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -452,6 +455,7 @@ void ControlWindow::showNameMenu(int slot, const QPoint &globalPos)
 {
     QPointer<ControlWindow> self(this);
     QMenu menu; // not owned by the window: it may go away while the menu is open
+    connect(&menu, &QMenu::aboutToShow, this, [this] { m_keys.releaseAll(); });
     PJName_ConstructContextualMenu(slot, &menu);
     if (menu.isEmpty())
         return;

@@ -90,8 +90,16 @@ void ProjectorConnections::flush(int slot)
 void ProjectorConnections::write(int slot, const QByteArray &bytes)
 {
     // Bytes written during a connect would go out before the password answer.
-    if (isConnected(slot))
-        m_sockets[slot]->write(bytes);
+    if (!isConnected(slot))
+        return;
+    QTcpSocket *socket = m_sockets[slot];
+    // A peer that stops reading (or provokes answers faster than it takes them) must not
+    // make us queue without end: drop it; the next poll connects afresh.
+    if (socket->bytesToWrite() + bytes.size() > MaxQueuedBytes) {
+        socket->abort();
+        return;
+    }
+    socket->write(bytes);
 }
 
 void ProjectorConnections::tick()
@@ -145,14 +153,6 @@ void ProjectorConnections::portClose()
     for (int slot = 0; slot < Slots::Count; ++slot)
         if (isConnected(slot))
             m_sockets[slot]->close();
-}
-
-void ProjectorConnections::startPolling(QTimer &timer)
-{
-    timer.setInterval(1000);
-    timer.setSingleShot(false);
-    connect(&timer, &QTimer::timeout, this, &ProjectorConnections::tick, Qt::UniqueConnection);
-    timer.start();
 }
 
 void ProjectorConnections::onConnected(int slot)

@@ -9,7 +9,6 @@
 
 class PanelState;
 class QTcpSocket;
-class QTimer;
 
 // The 24 projector connections of the control panel: connects enabled slots, polls them,
 // moves what arrives into the slot's receive buffer and runs the reply parser on every change
@@ -22,6 +21,8 @@ public:
     static constexpr quint16 Port = 4352;
     // An attempt still pending after this long is dropped and started again.
     static constexpr int DefaultConnectTimeoutMs = 3000;
+    // More than this waiting to go out to one projector means it is not reading.
+    static constexpr qint64 MaxQueuedBytes = 64 * 1024;
 
     explicit ProjectorConnections(PanelState &state, QObject *parent = nullptr);
     ~ProjectorConnections() override;
@@ -36,8 +37,6 @@ public:
     // Closes every connected socket, writing nothing first.
     void portClose();
 
-    // Makes `timer` call tick() every 1000 ms and starts it; the timer stays the caller's.
-    void startPolling(QTimer &timer);
 
     void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
     QTcpSocket *socket(int slot) const { return m_sockets[slot]; }

@@ -54,6 +54,13 @@ std::optional<FoundGreeting> findGreeting(const QByteArray &buffer)
     found.at = at;
     found.seed = buffer.mid(seedAt, SeedLength);
     found.end = seedAt + SeedLength;
+    // A line that ends before its seed is no greeting to answer: drop it up to its CR, so
+    // that the reply after it is not taken for part of a seed.
+    if (const qsizetype cr = found.seed.indexOf('\r'); cr >= 0) {
+        found.seed.clear();
+        found.end = seedAt + cr + 1;
+        return found;
+    }
     if (found.end < buffer.size() && buffer.at(found.end) == '\r')
         ++found.end;
     return found;
@@ -74,7 +81,8 @@ Result parse(const QByteArray &buffer, const QString &password)
 
     // Each greeting is answered once, then taken out so that later arrivals do not answer it again.
     while (const auto greeting = findGreeting(result.buffer)) {
-        result.answers.append(PJLink::authenticationAnswer(greeting->seed, password));
+        if (!greeting->seed.isEmpty())
+            result.answers.append(PJLink::authenticationAnswer(greeting->seed, password));
         result.buffer.remove(greeting->at, greeting->end - greeting->at);
     }
 

@@ -35,7 +35,7 @@ struct Result
 Result parse(const QByteArray &buffer, const QString &password);
 
 // The first complete greeting: where it starts and its seed. Nothing while the seed is still
-// short of its 8 bytes.
+// short of its 8 bytes; an empty seed for a greeting line cut short by a CR (not answered).
 struct FoundGreeting
 {
     qsizetype at = -1;
