@@ -1,5 +1,6 @@
 #include "common/QuitSignals.h"
 #include "common/Shutdown.h"
+#include "common/Version.h"
 #include "panel/ControlMenu.h"
 #include "panel/ControlWindow.h"
 #include "settings/OpenWindow.h"
@@ -13,7 +14,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrell"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantrell 5.0"));
-    QApplication::setApplicationVersion(QStringLiteral("4.2.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(Version::Number));
+    app.setProperty("shortVersion", QString::fromLatin1(Version::Short));
+    app.setProperty("longVersion", QString::fromLatin1(Version::Long));
+    app.setProperty("description", QString::fromUtf16(Version::Description));
     // Every quit is explicit and goes through the shutdown routine: Qt's own quit would
     // neither keep the hidden settings window in mind nor save it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -434,6 +434,20 @@ private slots:
         QVERIFY(w.calls.isEmpty());
     }
 
+    // Alt alone must not hand the keyboard to the menu bar: the arrows and Escape belong to
+    // the panel.
+    void altAloneKeepsTheKeysOnThePanel()
+    {
+        RecordingWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_Alt, Qt::AltModifier);
+        QVERIFY(QApplication::focusWidget() != w.menuBar());
+        w.calls.clear();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Up);
+        QCOMPARE(w.calls, QStringList{"ALLshutterOPEN()"});
+    }
+
     void shiftAloneRunsNothing()
     {
         RecordingWindow w;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 
 namespace {
 
@@ -107,9 +108,32 @@ QAction *ControlMenu::action(const QString &itemName) const
     return m_actions.value(itemName, nullptr);
 }
 
+namespace {
+
+// Alt alone would give the keyboard to the menu bar, and the arrows and Escape with it;
+// those keys belong to the windows. Menus still open by mouse and by the shortcuts.
+class NoAltNavigationStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
 QMenuBar *ControlMenu::createMenuBar(QWidget *parent) const
 {
-    auto *bar = new QMenuBar(parent);
+    // The style is set before the bar has a window: the bar decides on Alt handling then.
+    auto *bar = new QMenuBar;
+    auto *style = new NoAltNavigationStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
+    bar->setParent(parent);
     QHash<QString, QMenu *> menus;
     for (const Entry &e : g_entries) {
         const QString name = QString::fromUtf8(e.name);
