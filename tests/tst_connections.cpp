@@ -1,3 +1,4 @@
+#include "FakeSettingsStore.h"
 #include "PjlinkRig.h"
 #include "TestProjector.h"
 #include "panel/PanelState.h"
@@ -37,7 +38,7 @@ class TestConnections : public QObject
 {
     Q_OBJECT
 
-    PjlinkRig::Settings m_settings;
+    FakeSettingsStore m_settings;
     std::unique_ptr<PanelState> m_state;
     std::unique_ptr<ProjectorConnections> m_links;
     std::vector<std::unique_ptr<TestProjector>> m_projectors;
@@ -103,7 +104,7 @@ class TestConnections : public QObject
 private slots:
     void init()
     {
-        m_settings = PjlinkRig::Settings();
+        m_settings = FakeSettingsStore();
         SettingsStore::install(&m_settings);
         m_state = std::make_unique<PanelState>();
         m_arrived = {};

@@ -63,7 +63,7 @@ private slots:
         Shutdown::resetForTests();
         Keyboard::setShiftOverride(Keyboard::ShiftOverride::None);
         QFile::remove(presetPath());
-        m_store = FakeSettingsStore();
+        m_store = FakeSettingsStore::withFactoryValues();
         SettingsStore::install(&m_store);
     }
     void cleanupTestCase() { Documents::setFolderOverride({}); }

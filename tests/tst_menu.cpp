@@ -47,7 +47,7 @@ class TestMenu : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    FakeSettingsStore m_store;
+    FakeSettingsStore m_store = FakeSettingsStore::withFactoryValues();
 
 private slots:
     void initTestCase()

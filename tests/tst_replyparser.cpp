@@ -1,3 +1,4 @@
+#include "FakeSettingsStore.h"
 #include "PjlinkRig.h"
 #include "panel/PanelState.h"
 #include "pjlink/Digest.h"
@@ -220,7 +221,7 @@ private slots:
     // The glue on a panel: every change of a buffer runs that slot's parser.
     void panelFollowsReplies()
     {
-        PjlinkRig::Settings settings;
+        FakeSettingsStore settings;
         for (int slot = 0; slot < Slots::Count; ++slot)
             settings.passwords[slot] = QStringLiteral("pw%1").arg(slot);
         settings.passwords[10] = QStringLiteral("lanternix");

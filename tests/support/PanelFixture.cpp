@@ -1,17 +1,5 @@
 #include "PanelFixture.h"
 
-FakeSettingsStore::FakeSettingsStore()
-{
-    // The settings window's factory values.
-    for (int s = 0; s < Slots::Count; ++s) {
-        addresses[s] = QStringLiteral("192.168.0.%1").arg(10 * (Slots::row(s) + 1) + Slots::column(s));
-        passwords[s] = QStringLiteral("lanternix");
-        names[s] = QStringLiteral("PJ-%1").arg(s + 1, 2, 10, QLatin1Char('0'));
-    }
-    for (int n = 0; n < Slots::PresetCount; ++n)
-        captions[n] = QStringLiteral("Custum %1").arg(n + 1);
-}
-
 void RecordingWindow::ALLshutterOPEN()
 {
     calls << QStringLiteral("ALLshutterOPEN()");

@@ -1,30 +1,10 @@
 #pragma once
 
-#include "common/SettingsStore.h"
+#include "FakeSettingsStore.h"
 #include "common/Slots.h"
 #include "panel/ControlWindow.h"
 
 #include <QStringList>
-#include <array>
-
-// Settings as the settings window would hold them, freely changed by a test.
-class FakeSettingsStore : public SettingsStore
-{
-public:
-    FakeSettingsStore();
-
-    QString address(int slot) const override { return addresses[slot]; }
-    QString password(int slot) const override { return passwords[slot]; }
-    QString name(int slot) const override { return names[slot]; }
-    bool enabled(int slot) const override { return enabledFlags[slot]; }
-    QString caption(int preset) const override { return captions[preset]; }
-
-    std::array<QString, Slots::Count> addresses;
-    std::array<QString, Slots::Count> passwords;
-    std::array<QString, Slots::Count> names;
-    std::array<bool, Slots::Count> enabledFlags{};
-    std::array<QString, Slots::PresetCount> captions;
-};
 
 // A control panel that notes which of its routines ran, in order, as "Routine(args)".
 class RecordingWindow : public ControlWindow

@@ -6,10 +6,10 @@
 
 namespace PjlinkRig {
 
-QString startOnLoopback(TestProjector &projector, int first, int last)
+QString startOnLoopback(TestProjector &projector, int first, int last, int subnet)
 {
     for (int n = first; n <= last; ++n) {
-        const QString address = QStringLiteral("127.0.0.%1").arg(n);
+        const QString address = QStringLiteral("127.0.%1.%2").arg(subnet).arg(n);
         if (projector.start(QHostAddress(address)))
             return address;
     }

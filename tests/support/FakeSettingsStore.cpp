@@ -1,0 +1,14 @@
+#include "FakeSettingsStore.h"
+
+FakeSettingsStore FakeSettingsStore::withFactoryValues()
+{
+    FakeSettingsStore store;
+    for (int s = 0; s < Slots::Count; ++s) {
+        store.addresses[s] = QStringLiteral("192.168.0.%1").arg(10 * (Slots::row(s) + 1) + Slots::column(s));
+        store.passwords[s] = QStringLiteral("lanternix");
+        store.names[s] = QStringLiteral("PJ-%1").arg(s + 1, 2, 10, QLatin1Char('0'));
+    }
+    for (int n = 0; n < Slots::PresetCount; ++n)
+        store.captions[n] = QStringLiteral("Custum %1").arg(n + 1);
+    return store;
+}
