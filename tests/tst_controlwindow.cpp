@@ -246,7 +246,7 @@ private slots:
             // Every slot's label holds its name, shown or not.
             QCOMPARE(w.pjNameText(s), m_store.names[s]);
         }
-        QCOMPARE(w.connectTextLabel(Slots::indexOf("F3"))->text(), QStringLiteral("UNConnect : 192.168.0.23"));
+        QCOMPARE(w.connectTextLabel(Slots::indexOf("F3"))->text(), QStringLiteral("UNConnect : 127.0.3.23"));
         QCOMPARE(w.connectTextLabel(Slots::indexOf("C8"))->text(), QStringLiteral("UNConnect : "));
         QCOMPARE(w.pjNameText(Slots::indexOf("F3")), QStringLiteral("PJ-11"));
         QCOMPARE(w.shutterButton(PanelButtons::preset(1))->caption(), QStringLiteral("客席 & 舞台"));

@@ -14,8 +14,8 @@ class FakeSettingsStore : public SettingsStore
 public:
     FakeSettingsStore() = default;
 
-    // The settings window's factory values: its addresses, password, names and captions;
-    // every slot still disabled.
+    // The settings window's factory values (password, names, captions; addresses in the
+    // factory pattern but on loopback, 127.0.3.11 .. 127.0.3.38); every slot still disabled.
     static FakeSettingsStore withFactoryValues();
 
     QString address(int slot) const override { return addresses[slot]; }
