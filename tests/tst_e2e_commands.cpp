@@ -36,18 +36,6 @@ QList<int> allSlots()
     return all;
 }
 
-QString pressedButtons(const ControlWindow &w)
-{
-    QStringList names;
-    for (int b = 0; b < PanelButtons::Count; ++b) {
-        if (w.shutterButton(b)->isChecked() != w.state().buttonPressed(b))
-            names << QStringLiteral("(widget and state differ: %1)").arg(w.shutterButton(b)->objectName());
-        if (w.shutterButton(b)->isChecked())
-            names << w.shutterButton(b)->objectName();
-    }
-    return names.join(u' ');
-}
-
 enum class Lamp { Yellow, Black, Grey };
 
 } // namespace

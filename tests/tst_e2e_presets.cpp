@@ -44,18 +44,6 @@ QByteArray recallBytes(const QString &mask, int slot)
     return chars[slot] == '1' ? "%1AVMT 30\r" : chars[slot] == '0' ? "%1AVMT 31\r" : QByteArray();
 }
 
-QString pressedButtons(const ControlWindow &w)
-{
-    QStringList names;
-    for (int b = 0; b < PanelButtons::Count; ++b) {
-        if (w.shutterButton(b)->isChecked() != w.state().buttonPressed(b))
-            names << QStringLiteral("(widget and state differ: %1)").arg(w.shutterButton(b)->objectName());
-        if (w.shutterButton(b)->isChecked())
-            names << w.shutterButton(b)->objectName();
-    }
-    return names.join(u' ');
-}
-
 // The lamps as a mask: "1" yellow, "0" black, "?" anything else.
 QString lampMask(const ControlWindow &w)
 {

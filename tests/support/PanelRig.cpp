@@ -6,6 +6,7 @@
 #include "common/Keyboard.h"
 #include "common/Shutdown.h"
 #include "panel/ControlWindow.h"
+#include "panel/PanelWidgets.h"
 #include "pjlink/ProjectorConnections.h"
 
 #include <QTcpSocket>
@@ -251,4 +252,16 @@ void PanelRig::clearReceived()
     for (auto &p : m_projectors)
         if (p)
             p->clearReceived();
+}
+
+QString pressedButtons(const ControlWindow &w)
+{
+    QStringList names;
+    for (int b = 0; b < PanelButtons::Count; ++b) {
+        if (w.shutterButton(b)->isChecked() != w.state().buttonPressed(b))
+            names << QStringLiteral("(widget and state differ: %1)").arg(w.shutterButton(b)->objectName());
+        if (w.shutterButton(b)->isChecked())
+            names << w.shutterButton(b)->objectName();
+    }
+    return names.join(u' ');
 }

@@ -100,3 +100,7 @@ private:
     std::array<Track, Slots::Count> m_track;
     std::unique_ptr<ControlWindow> m_window;
 };
+
+// The names of the sticky buttons shown pressed, in the group's order; a button whose widget
+// and state disagree is named as such.
+QString pressedButtons(const ControlWindow &w);
