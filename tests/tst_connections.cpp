@@ -427,6 +427,36 @@ private slots:
         QCOMPARE(s3->received(), ShutterQuery);
     }
 
+    // A projector that greets late: no poll query may go out before the password answer,
+    // or the projector refuses it and hangs up. The slot waits for the greeting instead.
+    void nothingGoesOutBeforeTheGreetingIsAnswered()
+    {
+        TestProjector *s2 = addProjector(1, QStringLiteral("JBMIAProjectorLink"));
+        s2->setSeed("498e4a67");
+        s2->setReplyDelay(300);
+        m_links->tick();
+        QTRY_VERIFY(m_links->socket(1)->state() == QAbstractSocket::ConnectedState);
+        QVERIFY(!m_links->isConnected(1)); // not greeted yet
+        m_links->tick();                   // too early for a query
+        QVERIFY(waitConnected({1}));
+        QVERIFY(tickAndSettle({1}));
+        QVERIFY(m_links->isConnected(1));
+        QCOMPARE(s2->acceptedCount(), 1);
+        QVERIFY(s2->received().startsWith("5d8409bc1c3fa39749434aa3a5c38682%1ERST ?\r"));
+    }
+
+    // A connection whose projector never greets is not left unusable: it is made again.
+    void aConnectionWithoutGreetingIsMadeAgain()
+    {
+        TestProjector *s2 = addProjector(1, QStringLiteral("lanternix"));
+        s2->setSilent(true);
+        m_links->setConnectTimeout(300);
+        m_links->tick();
+        QTRY_VERIFY(m_links->socket(1)->state() == QAbstractSocket::ConnectedState);
+        QTRY_VERIFY_WITH_TIMEOUT((m_links->tick(), s2->acceptedCount() >= 2), NetTimeout);
+        QCOMPARE(s2->received(), QByteArray()); // never sent a thing to it
+    }
+
     // A peer that takes nothing in cannot make us queue without end: it is dropped, and the
     // next poll connects afresh.
     void aPeerThatDoesNotReadIsDropped()

@@ -5,12 +5,12 @@
 #include "pjlink/ReplyParser.h"
 
 #include <QTcpSocket>
-#include <QTimer>
 
 namespace {
 
 const QByteArray InputQuery = PJLink::commandLine("%1INPT ?");
 const QByteArray ShutterQuery = PJLink::commandLine("%1AVMT ?");
+const QByteArray OpenGreeting = QByteArrayLiteral("PJLINK 0");
 
 // What arrives is moved out at every readyRead; this only bounds a burst between two reads.
 constexpr qint64 SocketReadBuffer = 64 * 1024;
@@ -29,11 +29,11 @@ bool storeEnabled(int slot)
 
 } // namespace
 
-void runReplyParser(PanelState &state, ProjectorLinks &links, int slot)
+int runReplyParser(PanelState &state, ProjectorLinks &links, int slot)
 {
     const QByteArray buffer = state.listenField(slot);
     if (buffer.isEmpty())
-        return;
+        return 0;
     const SettingsStore *store = SettingsStore::current();
     const ReplyParser::Result result =
         ReplyParser::parse(buffer, store ? store->password(slot) : QString());
@@ -50,6 +50,7 @@ void runReplyParser(PanelState &state, ProjectorLinks &links, int slot)
         state.setSignalCode(slot, *result.signalCode);
     // Runs this parser once more, over what is left; that run finds nothing new.
     state.setListenField(slot, result.buffer);
+    return int(result.answers.size());
 }
 
 ProjectorConnections::ProjectorConnections(PanelState &state, QObject *parent)
@@ -64,8 +65,10 @@ ProjectorConnections::ProjectorConnections(PanelState &state, QObject *parent)
         connect(socket, &QTcpSocket::connected, this, [this, slot] { onConnected(slot); });
         m_sockets[slot] = socket;
     }
-    connect(&m_state, &PanelState::listenFieldChanged, this,
-            [this](int slot) { runReplyParser(m_state, *this, slot); });
+    connect(&m_state, &PanelState::listenFieldChanged, this, [this](int slot) {
+        if (runReplyParser(m_state, *this, slot) > 0)
+            m_greeted[slot] = true;
+    });
 }
 
 ProjectorConnections::~ProjectorConnections()
@@ -76,21 +79,29 @@ ProjectorConnections::~ProjectorConnections()
     }
 }
 
-bool ProjectorConnections::isConnected(int slot) const
+bool ProjectorConnections::socketConnected(int slot) const
 {
     return m_sockets[slot]->state() == QAbstractSocket::ConnectedState;
 }
 
+bool ProjectorConnections::isConnected(int slot) const
+{
+    // Until the projector has greeted (and been answered) a query or command would come
+    // before the password answer, and the projector would refuse it and hang up.
+    return socketConnected(slot) && m_greeted[slot];
+}
+
 void ProjectorConnections::flush(int slot)
 {
-    if (isConnected(slot))
+    if (socketConnected(slot))
         m_sockets[slot]->flush();
 }
 
 void ProjectorConnections::write(int slot, const QByteArray &bytes)
 {
-    // Bytes written during a connect would go out before the password answer.
-    if (!isConnected(slot))
+    // Bytes written during a connect would go out before the password answer. (The answer
+    // itself is written here too, before the slot counts as connected.)
+    if (!socketConnected(slot))
         return;
     QTcpSocket *socket = m_sockets[slot];
     // A peer that stops reading (or provokes answers faster than it takes them) must not
@@ -105,7 +116,7 @@ void ProjectorConnections::write(int slot, const QByteArray &bytes)
 void ProjectorConnections::tick()
 {
     for (int slot = 0; slot < Slots::Count; ++slot) {
-        if (!storeEnabled(slot) || isConnected(slot))
+        if (!storeEnabled(slot) || (socketConnected(slot) && !greetingOverdue(slot)))
             continue;
         const QString address = storeAddress(slot);
         m_state.setConnectText(slot, QStringLiteral("UNConnect : ") + address);
@@ -128,7 +139,16 @@ void ProjectorConnections::tick()
         query = ShutterQuery;
     }
     for (int slot = 0; slot < Slots::Count; ++slot)
-        write(slot, query);
+        if (isConnected(slot))
+            write(slot, query);
+}
+
+bool ProjectorConnections::greetingOverdue(int slot) const
+{
+    // A projector greets as soon as it accepts; one that has not (or whose greeting was
+    // emptied away half-received) is connected afresh rather than left unusable.
+    return !m_greeted[slot] && m_attemptStarted[slot].isValid()
+           && m_attemptStarted[slot].hasExpired(m_connectTimeoutMs);
 }
 
 void ProjectorConnections::connectSlot(int slot, const QString &address)
@@ -145,23 +165,29 @@ void ProjectorConnections::connectSlot(int slot, const QString &address)
     if (state != QAbstractSocket::UnconnectedState)
         socket->abort();
     m_attemptStarted[slot].start();
+    m_greeted[slot] = false;
     socket->connectToHost(address, Port);
 }
 
 void ProjectorConnections::portClose()
 {
     for (int slot = 0; slot < Slots::Count; ++slot)
-        if (isConnected(slot))
+        if (socketConnected(slot))
             m_sockets[slot]->close();
 }
 
 void ProjectorConnections::onConnected(int slot)
 {
+    m_attemptStarted[slot].start(); // from now on it waits for the greeting
     m_state.setConnectText(slot, QStringLiteral("Connected : ") + storeAddress(slot));
     m_state.setStatusVisible(slot, true);
 }
 
 void ProjectorConnections::onReadyRead(int slot)
 {
-    m_state.appendListenField(slot, m_sockets[slot]->readAll());
+    const QByteArray bytes = m_sockets[slot]->readAll();
+    // A projector without a password greets with "PJLINK 0" and wants no answer.
+    if (!m_greeted[slot] && (m_state.listenField(slot) + bytes).contains(OpenGreeting))
+        m_greeted[slot] = true;
+    m_state.appendListenField(slot, bytes);
 }

@@ -19,7 +19,8 @@ class ProjectorConnections : public QObject, public ProjectorLinks
 
 public:
     static constexpr quint16 Port = 4352;
-    // An attempt still pending after this long is dropped and started again.
+    // An attempt still pending after this long, or connected but still not greeted, is
+    // dropped and started again.
     static constexpr int DefaultConnectTimeoutMs = 3000;
     // More than this waiting to go out to one projector means it is not reading.
     static constexpr qint64 MaxQueuedBytes = 64 * 1024;
@@ -27,6 +28,8 @@ public:
     explicit ProjectorConnections(PanelState &state, QObject *parent = nullptr);
     ~ProjectorConnections() override;
 
+    // Connected, and the projector's greeting has been seen (and answered when it asks for
+    // a password): only then may queries and commands go out.
     bool isConnected(int slot) const override;
     void flush(int slot) override;
     void write(int slot, const QByteArray &bytes) override;
@@ -42,6 +45,8 @@ public:
     QTcpSocket *socket(int slot) const { return m_sockets[slot]; }
 
 private:
+    bool socketConnected(int slot) const;
+    bool greetingOverdue(int slot) const;
     void connectSlot(int slot, const QString &address);
     void onConnected(int slot);
     void onReadyRead(int slot);
@@ -49,9 +54,11 @@ private:
     PanelState &m_state;
     std::array<QTcpSocket *, Slots::Count> m_sockets{};
     std::array<QElapsedTimer, Slots::Count> m_attemptStarted;
+    std::array<bool, Slots::Count> m_greeted{};
     int m_connectTimeoutMs = DefaultConnectTimeoutMs;
 };
 
 // The reply parser of one slot, run over its buffer in `state`: answers a greeting through
-// `links`, then sets the lamp, the shutter state, the input code and the buffer.
-void runReplyParser(PanelState &state, ProjectorLinks &links, int slot);
+// `links`, then sets the lamp, the shutter state, the input code and the buffer. Returns the
+// number of greetings answered.
+int runReplyParser(PanelState &state, ProjectorLinks &links, int slot);
