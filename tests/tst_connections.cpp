@@ -364,7 +364,7 @@ private slots:
         const bool recovered = QTest::qWaitFor([&] {
             if (!tickAndSettle({good}))
                 return false;
-            QTest::qWait(60); // the split projector's second pieces
+            QTest::qWait(60); // the split projector's second chunks
             return m_state->lamp(bad) == LampColor::Yellow && m_state->signalCode(bad) == u"A2";
         }, 3 * NetTimeout);
         QVERIFY(recovered);

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -446,6 +447,19 @@ private slots:
         w.calls.clear();
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Up);
         QCOMPARE(w.calls, QStringList{"ALLshutterOPEN()"});
+    }
+
+    void aHeldKeyRunsItsCommandOnce()
+    {
+        RecordingWindow w;
+        w.calls.clear();
+        QTest::keyPress(&w, Qt::Key_Down);
+        for (int k = 0; k < 5; ++k) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(&w, &repeat);
+        }
+        QTest::keyRelease(&w, Qt::Key_Down);
+        QCOMPARE(w.calls, QStringList{"ALLshutterCLOSE()"});
     }
 
     void shiftAloneRunsNothing()

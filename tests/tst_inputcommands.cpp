@@ -1,6 +1,5 @@
 #include "RecordingProjectorLinks.h"
 #include "commands/InputCommands.h"
-#include "commands/PanelCommands.h"
 #include "panel/PanelState.h"
 
 #include <QSet>
@@ -58,9 +57,7 @@ private slots:
             state.setLamp(slot, colours[slot % 4]);
             links.setConnected(slot, (slot / 4) % 2 == 0);
         }
-        PanelCommands commands(state, links);
-
-        QVERIFY(commands.runInputItem(item));
+        QVERIFY(InputCommands::runItem(state, links, item));
 
         for (int slot = 0; slot < Slots::Count; ++slot) {
             const bool wanted = links.isConnected(slot) && (only < 0 || int(state.lamp(slot)) == only);
@@ -84,9 +81,8 @@ private slots:
         PanelState state;
         RecordingProjectorLinks links;
         links.setAllConnected(true);
-        PanelCommands commands(state, links);
-        QVERIFY(!commands.runInputItem(QStringLiteral("forSHUTTERCLOSEPJRGB1")));
-        QVERIFY(!commands.runInputItem(QString()));
+        QVERIFY(!InputCommands::runItem(state, links, QStringLiteral("forSHUTTERCLOSEPJRGB1")));
+        QVERIFY(!InputCommands::runItem(state, links, QString()));
         QVERIFY(links.log().isEmpty());
     }
 };

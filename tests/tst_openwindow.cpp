@@ -120,7 +120,7 @@ private slots:
     {
         const QByteArray bytes = SettingsFile::encode(sample());
         QDir().mkpath(Documents::folder());
-        writeFile(bytes.left(40)); // three whole addresses and part of the fourth
+        writeFile(bytes.left(40)); // three whole addresses and the start of the fourth
         NetworkCheck::setInterfaceCounter([] { return 0; });
         OpenWindow::OpenResult result{};
         OpenWindow *w = OpenWindow::create(&result);

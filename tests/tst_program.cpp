@@ -8,6 +8,18 @@
 
 #include <csignal>
 
+// Whether the process has a handler of its own for the signal.
+bool catchesSignal(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
 class TestProgram : public QObject
 {
     Q_OBJECT
@@ -34,7 +46,8 @@ private slots:
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(VANTRELL_EXE), {});
         QVERIFY(program.waitForStarted());
-        QTest::qWait(3000); // up and showing the settings window
+        // Up once it has taken over the signal (its handler shows in the process status).
+        QVERIFY(QTest::qWaitFor([&] { return catchesSignal(program.processId(), signal); }, 30000));
         QCOMPARE(program.state(), QProcess::Running);
         ::kill(program.processId(), signal);
         QVERIFY(program.waitForFinished(30000));

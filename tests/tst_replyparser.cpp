@@ -192,8 +192,8 @@ private slots:
 
         QByteArray buffer;
         QList<QByteArray> written;
-        for (const QByteArray &piece : arrivals) {
-            const ReplyParser::Result result = parse(buffer + piece, QStringLiteral("lanternix"));
+        for (const QByteArray &chunk : arrivals) {
+            const ReplyParser::Result result = parse(buffer + chunk, QStringLiteral("lanternix"));
             written += result.answers;
             buffer = result.buffer;
         }
@@ -206,7 +206,7 @@ private slots:
     {
         const ReplyParser::Result flooded = parse(junk(100000), {});
         QVERIFY(flooded.buffer.size() <= ReplyParser::KeptTail);
-        // A reply whose first piece came with the flood is still recognised.
+        // A reply whose first chunk came with the flood is still recognised.
         const ReplyParser::Result first = parse(junk(10000) + "%1AV", {});
         QVERIFY(first.buffer.size() <= ReplyParser::KeptTail);
         QCOMPARE(parse(first.buffer + "MT=31\r", {}).lamp, std::optional(LampColor::Black));
@@ -235,9 +235,9 @@ private slots:
         const int f3 = Slots::indexOf(QStringLiteral("F3"));
         QCOMPARE(f3, 10);
         // Greeting in three arrivals, then the ERST reply: one flush and one answer, on F3 only.
-        for (const QByteArray &piece : {QByteArray("PJLINK"), QByteArray(" 1 498e4"), QByteArray("a67\r"),
+        for (const QByteArray &chunk : {QByteArray("PJLINK"), QByteArray(" 1 498e4"), QByteArray("a67\r"),
                                        QByteArray("%1ERST=000000\r")})
-            state.appendListenField(f3, piece);
+            state.appendListenField(f3, chunk);
         QCOMPARE(links.calls, (QList<QPair<int, QByteArray>>{
                                   {f3, {}}, {f3, "fd50203937fd42a3b095f63069f2f91d%1ERST ?\r"}}));
         QCOMPARE(state.listenField(f3), QByteArray("%1ERST=000000\r"));

@@ -100,8 +100,3 @@ void PanelCommands::toggleShutter(int slot)
         }
     });
 }
-
-bool PanelCommands::runInputItem(const QString &itemName)
-{
-    return InputCommands::runItem(m_state, m_links, itemName);
-}

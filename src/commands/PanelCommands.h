@@ -59,9 +59,6 @@ public:
     // lamp shows open or closed; nothing at all when it is not connected.
     void toggleShutter(int slot);
 
-    // One of the 18 input items of the menu "入力切替", by item name. False for an unknown name.
-    bool runInputItem(const QString &itemName);
-
 private:
     PanelState &m_state;
     ProjectorLinks &m_links;

@@ -60,11 +60,6 @@ bool isCheckMarked(const QString &name)
 
 } // namespace
 
-const std::vector<ControlMenu::Entry> &ControlMenu::entries()
-{
-    return g_entries;
-}
-
 ControlMenu *ControlMenu::instance()
 {
     static ControlMenu *menu = new ControlMenu;
@@ -161,6 +156,8 @@ QMenuBar *ControlMenu::createMenuBar(QWidget *parent) const
 void ControlMenu::bindHandler(const QString &itemName, QObject *window,
                               std::function<bool()> handler)
 {
+    // Bindings of windows gone since lapse for good.
+    std::erase_if(m_bindings, [](const Binding &b) { return !b.window; });
     m_bindings.push_back({itemName, window, std::move(handler)});
 }
 

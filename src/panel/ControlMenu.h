@@ -32,7 +32,6 @@ public:
         const char *caption;
         Kind kind;
     };
-    static const std::vector<Entry> &entries();
 
     static ControlMenu *instance();
 

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -27,16 +26,6 @@
 #include <algorithm>
 
 namespace {
-
-// A picture from the resources, loaded on first use and kept; a failed load is retried.
-const QPixmap &picture(const QString &resourcePath)
-{
-    static QHash<QString, QPixmap> cache;
-    QPixmap &held = cache[resourcePath];
-    if (held.isNull())
-        held = QPixmap(resourcePath);
-    return held;
-}
 
 QFont pixelFont(int pixelSize)
 {
@@ -342,13 +331,13 @@ void ControlWindow::OpenSetting()
     QPixmap board(PanelLayout::Width, PanelLayout::Height);
     board.fill(Qt::black);
     {
+        const QPixmap tile(QStringLiteral(":/PJ.png"));
         QPainter p(&board);
-        p.drawPixmap(0, 0, picture(QStringLiteral(":/haikei.bmp")));
+        p.drawPixmap(0, 0, QPixmap(QStringLiteral(":/haikei.bmp")));
         for (int s = 0; s < Slots::Count; ++s) {
             if (!store() || !store()->enabled(s))
                 continue;
-            p.drawPixmap(PanelLayout::tileX(s), PanelLayout::tileY(s),
-                         picture(QStringLiteral(":/PJ.png")));
+            p.drawPixmap(PanelLayout::tileX(s), PanelLayout::tileY(s), tile);
         }
     }
     m_canvas->setBackdrop(board);
@@ -391,7 +380,9 @@ void ControlWindow::closeEvent(QCloseEvent *event)
 void ControlWindow::keyPressEvent(QKeyEvent *event)
 {
     event->ignore(); // no key is consumed
-    if (KeyChain::isModifierKey(event->key()))
+    // A key held down repeats; its command goes out once per press, not 30 times a second
+    // to every projector.
+    if (KeyChain::isModifierKey(event->key()) || event->isAutoRepeat())
         return;
     if (const auto key = KeyChain::keyOf(event->nativeScanCode(), event->key(), event->modifiers()))
         m_keys.press(*key);

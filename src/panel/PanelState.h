@@ -29,7 +29,7 @@ inline constexpr int preset(int n) { return FirstPreset + n - 1; } // n = 1..10
 
 // Everything the control panel remembers, apart from its sockets. The window only shows it.
 // Every setter that changes a value emits its change signal at once (nested, before the setter
-// returns), so handlers chained to a change run as part of the assignment.
+// returns), so handlers chained to a change run within the assignment.
 class PanelState : public QObject
 {
     Q_OBJECT

@@ -55,7 +55,7 @@ std::optional<FoundGreeting> findGreeting(const QByteArray &buffer)
     found.seed = buffer.mid(seedAt, SeedLength);
     found.end = seedAt + SeedLength;
     // A line that ends before its seed is no greeting to answer: drop it up to its CR, so
-    // that the reply after it is not taken for part of a seed.
+    // that the reply after it is not taken for the rest of a seed.
     if (const qsizetype cr = found.seed.indexOf('\r'); cr >= 0) {
         found.seed.clear();
         found.end = seedAt + cr + 1;

@@ -62,6 +62,7 @@ class Backdrop : public QWidget
 public:
     explicit Backdrop(QWidget *parent)
         : QWidget(parent)
+        , m_picture(QStringLiteral(":/OpenWindow.png"))
     {
         setFixedSize(WindowWidth, WindowHeight);
     }
@@ -69,11 +70,13 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        static const QPixmap picture(QStringLiteral(":/OpenWindow.png"));
         QPainter p(this);
         p.fillRect(rect(), palette().window());
-        p.drawPixmap(0, 0, picture);
+        p.drawPixmap(0, 0, m_picture);
     }
+
+private:
+    QPixmap m_picture;
 };
 
 QFont pixelFont(int pixels)

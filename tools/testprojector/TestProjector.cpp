@@ -31,7 +31,7 @@ bool isKnownInput(const QByteArray &input)
 
 struct TestProjector::Session
 {
-    struct Piece
+    struct Chunk
     {
         QByteArray bytes;
         int delayMs = 0;
@@ -44,7 +44,7 @@ struct TestProjector::Session
     bool authenticated = false;
     bool closing = false; // nothing more is answered once a close is queued
     int answered = 0;
-    QList<Piece> queue;
+    QList<Chunk> queue;
     QTimer *sendTimer = nullptr;
     QTimer *floodTimer = nullptr;
 };
@@ -128,7 +128,7 @@ void TestProjector::accept()
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
         connect(session->sendTimer, &QTimer::timeout, this, [this, socket] {
             if (auto s = m_sessions.value(socket)) {
-                // The piece at the front has waited its delay.
+                // The chunk at the front has waited its delay.
                 if (!s->queue.isEmpty())
                     s->queue.front().delayMs = 0;
                 pump(*s);
@@ -172,6 +172,9 @@ void TestProjector::readFrom(QTcpSocket *socket)
 {
     const QByteArray bytes = socket->readAll();
     m_received += bytes;
+    // The tool may run for days: keep the recent bytes only.
+    if (m_received.size() > MaxReceivedKept)
+        m_received.remove(0, m_received.size() - MaxReceivedKept);
     emit dataReceived(bytes);
 
     auto session = m_sessions.value(socket);
@@ -291,18 +294,18 @@ void TestProjector::pump(Session &session)
 {
     QTcpSocket *socket = session.socket;
     while (!session.queue.isEmpty() && !session.sendTimer->isActive()) {
-        const Session::Piece piece = session.queue.front();
-        if (piece.delayMs > 0) {
-            session.sendTimer->start(piece.delayMs);
+        const Session::Chunk chunk = session.queue.front();
+        if (chunk.delayMs > 0) {
+            session.sendTimer->start(chunk.delayMs);
             return;
         }
         session.queue.removeFirst();
-        if (piece.close) {
+        if (chunk.close) {
             // Lets what is queued go out first; the disconnected signal forgets the session.
             socket->disconnectFromHost();
             return;
         }
-        socket->write(piece.bytes);
+        socket->write(chunk.bytes);
     }
 }
 

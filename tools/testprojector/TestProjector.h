@@ -59,7 +59,7 @@ public:
     void setPowerFault(bool on) { m_powerFault = on; }
 
     // Misbehaviours.
-    // Every message goes out as two pieces, the first `bytes` long, the rest after splitDelay.
+    // Every message goes out as two chunks, the first `bytes` long, the rest after splitDelay.
     void setSplitAt(int bytes) { m_splitAt = bytes; }
     void setSplitDelay(int ms) { m_splitDelay = ms; }
     // Every reply (the greeting too) waits this long before it goes out.
@@ -76,7 +76,9 @@ public:
     // Refuses every authentication, right or wrong, with "PJLINK ERRA" and closes.
     void setRefusePassword(bool on) { m_refusePassword = on; }
 
-    // Everything received on all connections since construction or clearReceived().
+    // Everything received on all connections since construction or clearReceived(), as
+    // received (only the last MaxReceivedKept bytes, for a tool that runs for days).
+    static constexpr qsizetype MaxReceivedKept = 4 * 1024 * 1024;
     QByteArray received() const { return m_received; }
     // The complete lines of received(), without their CR.
     QList<QByteArray> receivedLines() const;

@@ -70,10 +70,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption powerFault(QStringLiteral("power-fault"),
                                         QStringLiteral("Answer every power query and command with ERR4."));
     const QCommandLineOption split(QStringLiteral("split"),
-                                   QStringLiteral("Send every message in two pieces, the first this many bytes long."),
+                                   QStringLiteral("Send every message in two chunks, the first this many bytes long."),
                                    QStringLiteral("bytes"));
     const QCommandLineOption splitDelay(QStringLiteral("split-delay"),
-                                        QStringLiteral("Pause between the two pieces (default 50)."),
+                                        QStringLiteral("Pause between the two chunks (default 50)."),
                                         QStringLiteral("ms"), QStringLiteral("50"));
     const QCommandLineOption delay(QStringLiteral("delay"), QStringLiteral("Wait this long before every reply."),
                                    QStringLiteral("ms"));
