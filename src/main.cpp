@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrell"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vantrell 5.0"));
+    QApplication::setApplicationDisplayName(QString::fromUtf16(Version::Title));
     QApplication::setApplicationVersion(QString::fromLatin1(Version::Number));
     app.setProperty("shortVersion", QString::fromLatin1(Version::Short));
     app.setProperty("longVersion", QString::fromLatin1(Version::Long));

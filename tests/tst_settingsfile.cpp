@@ -2,6 +2,7 @@
 #include "settings/SettingsFile.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -150,6 +151,21 @@ private slots:
         QCOMPARE(back.data.caption[1], QStringLiteral("Custum 2"));
         QCOMPARE(back.data.caption[9], QStringLiteral("Custum 10"));
         QCOMPARE(back.data.address, d.address);
+    }
+
+    void noFolderNoFileAndNothingInTheWorkingDirectory()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("not-a-folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Documents::setFolderOverride(blocker.fileName() + QStringLiteral("/Documents"));
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QString error;
+        QVERIFY(!SettingsFile::save(SettingsData::factoryDefaults(), &error));
+        QVERIFY(SettingsFile::path().isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath(SettingsFile::FileName)));
+        Documents::setFolderOverride({});
     }
 
     void saveReplacesTheFileWhole()

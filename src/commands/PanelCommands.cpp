@@ -32,7 +32,7 @@ bool PanelCommands::powerOff(QWidget *dialogParent)
     const bool linksAreQObject = linksGuard;
 
     const bool confirmed =
-        Dialogs::confirm(dialogParent, PowerOffMessage, PowerOffCaption, CancelCaption);
+        Dialogs::confirm(dialogParent, PowerOffMessage, PowerOffCaption, Dialogs::CancelCaption);
 
     if (!self || !m_stateGuard || (linksAreQObject && !linksGuard))
         return false;

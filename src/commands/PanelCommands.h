@@ -28,7 +28,6 @@ public:
     static inline const QString PowerOffMessage =
         QStringLiteral("            電源をOFFにしますか？                 ");
     static inline const QString PowerOffCaption = QStringLiteral("　POWER OFF　");
-    static inline const QString CancelCaption = QStringLiteral("　キャンセル　");
     static inline const QString CountdownStart = QStringLiteral("183");
 
     PanelCommands(PanelState &state, ProjectorLinks &links, QObject *parent = nullptr);

@@ -17,6 +17,9 @@ struct Request
     QString cancelCaption; // Confirm only
 };
 
+// The cancel button of every caution dialog.
+inline const QString CancelCaption = QStringLiteral("\u3000キャンセル\u3000");
+
 // A plain message with one OK button.
 void message(QWidget *parent, const QString &text);
 

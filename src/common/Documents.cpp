@@ -17,13 +17,16 @@ QString folder()
         path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (path.isEmpty())
         path = QDir::home().filePath(QStringLiteral("Documents"));
-    QDir().mkpath(path);
+    if (!QDir().mkpath(path))
+        return {};
     return path;
 }
 
 QString filePath(const QString &fileName)
 {
-    return QDir(folder()).filePath(fileName);
+    // No folder, no file: never fall back to the working directory.
+    const QString dir = folder();
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(fileName);
 }
 
 bool replaceFile(const QString &fileName, const QByteArray &bytes, QString *error)

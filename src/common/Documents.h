@@ -9,7 +9,8 @@ namespace Documents {
 // The folder, created when missing (it often is on Linux). Empty when it cannot be had.
 QString folder();
 
-// A file of that name in the folder (the path, whether or not the file exists).
+// A file of that name in the folder (the path, whether or not the file exists); empty when
+// there is no folder.
 QString filePath(const QString &fileName);
 
 // Replaces the named file in the folder with bytes, never leaving half a file behind.

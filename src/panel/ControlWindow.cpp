@@ -1,9 +1,11 @@
 #include "panel/ControlWindow.h"
 
 #include "commands/PanelCommands.h"
+#include "common/Fonts.h"
 #include "common/Resources.h"
 #include "common/SettingsStore.h"
 #include "common/Shutdown.h"
+#include "common/Version.h"
 #include "panel/ControlMenu.h"
 #include "panel/PanelLayout.h"
 #include "panel/PanelWidgets.h"
@@ -26,14 +28,6 @@
 #include <algorithm>
 
 namespace {
-
-QFont pixelFont(int pixelSize)
-{
-    QFont f = QApplication::font();
-    if (pixelSize > 0)
-        f.setPixelSize(pixelSize);
-    return f;
-}
 
 QLabel *makeLabel(QWidget *parent, const QString &name, const QRect &geometry, int pixelSize,
                   const QColor &textColor)
@@ -128,7 +122,7 @@ void ControlWindow::layoutWindow()
     // A key released while a menu is open is never seen here: forget what was held.
     for (QMenu *menu : menuBar()->findChildren<QMenu *>())
         connect(menu, &QMenu::aboutToShow, this, [this] { m_keys.releaseAll(); });
-    setWindowTitle(QStringLiteral("Vantrell 5.0"));
+    setWindowTitle(QString::fromUtf16(Version::Title));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     auto *content = new QWidget(this);
@@ -222,52 +216,82 @@ void ControlWindow::createControls()
 void ControlWindow::bindState()
 {
     PanelState *st = &m_state;
-    connect(st, &PanelState::lampChanged, this,
-            [this](int s) { m_shutterCheck[s]->setFillColor(lampQColor(m_state.lamp(s))); });
-    connect(st, &PanelState::signalCodeChanged, this,
-            [this](int s) { m_signalCheck[s]->setText(m_state.signalCode(s)); });
-    connect(st, &PanelState::connectTextChanged, this,
-            [this](int s) { setFittedText(m_connectText[s], m_state.connectText(s)); });
-    connect(st, &PanelState::statusVisibleChanged, this, [this](int s) {
-        m_shutterCheck[s]->setVisible(m_state.statusVisible(s));
-        m_signalCheck[s]->setVisible(m_state.statusVisible(s));
-    });
-    connect(st, &PanelState::tileVisibleChanged, this, [this](int s) {
-        m_connectText[s]->setVisible(m_state.tileVisible(s));
-        m_pjName[s]->setVisible(m_state.tileVisible(s));
-    });
-    connect(st, &PanelState::buttonPressedChanged, this,
-            [this](int b) { m_buttons[b]->setChecked(m_state.buttonPressed(b)); });
-    connect(st, &PanelState::sendingOvalChanged, this,
-            [this] { m_sendingOval->setFillColor(ovalQColor(m_state.sendingOval())); });
-    // The power check marks show only what the program last set.
-    connect(st, &PanelState::powerMarkChanged, this, [this] {
-        ControlMenu *menu = ControlMenu::instance();
-        menu->action(QStringLiteral("poweroff"))->setChecked(m_state.powerMark() == PowerMark::Off);
-        menu->action(QStringLiteral("poweron"))->setChecked(m_state.powerMark() == PowerMark::On);
-    });
-    connect(st, &PanelState::countdownChanged, this, [this] {
-        m_countdown->setText(m_state.countdown());
-        m_countdown->setVisible(m_state.countdownVisible());
-    });
+    connect(st, &PanelState::lampChanged, this, &ControlWindow::renderLamp);
+    connect(st, &PanelState::signalCodeChanged, this, &ControlWindow::renderSignal);
+    connect(st, &PanelState::connectTextChanged, this, &ControlWindow::renderConnectText);
+    connect(st, &PanelState::statusVisibleChanged, this, &ControlWindow::renderStatusVisible);
+    connect(st, &PanelState::tileVisibleChanged, this, &ControlWindow::renderTileVisible);
+    connect(st, &PanelState::buttonPressedChanged, this, &ControlWindow::renderButton);
+    connect(st, &PanelState::sendingOvalChanged, this, &ControlWindow::renderSendingOval);
+    connect(st, &PanelState::powerMarkChanged, this, &ControlWindow::renderPowerMarks);
+    connect(st, &PanelState::countdownChanged, this, &ControlWindow::renderCountdown);
     renderAll();
 }
 
 void ControlWindow::renderAll()
 {
     for (int s = 0; s < Slots::Count; ++s) {
-        m_shutterCheck[s]->setFillColor(lampQColor(m_state.lamp(s)));
-        m_signalCheck[s]->setText(m_state.signalCode(s));
-        if (!m_state.connectText(s).isEmpty())
-            setFittedText(m_connectText[s], m_state.connectText(s));
-        m_shutterCheck[s]->setVisible(m_state.statusVisible(s));
-        m_signalCheck[s]->setVisible(m_state.statusVisible(s));
-        m_connectText[s]->setVisible(m_state.tileVisible(s));
-        m_pjName[s]->setVisible(m_state.tileVisible(s));
+        renderLamp(s);
+        renderSignal(s);
+        renderConnectText(s);
+        renderStatusVisible(s);
+        renderTileVisible(s);
     }
     for (int b = 0; b < PanelButtons::Count; ++b)
-        m_buttons[b]->setChecked(m_state.buttonPressed(b));
+        renderButton(b);
+    renderSendingOval();
+    renderPowerMarks();
+    renderCountdown();
+}
+
+void ControlWindow::renderLamp(int s)
+{
+    m_shutterCheck[s]->setFillColor(lampQColor(m_state.lamp(s)));
+}
+
+void ControlWindow::renderSignal(int s)
+{
+    m_signalCheck[s]->setText(m_state.signalCode(s));
+}
+
+void ControlWindow::renderConnectText(int s)
+{
+    if (!m_state.connectText(s).isEmpty()) // until then the label keeps its design text
+        setFittedText(m_connectText[s], m_state.connectText(s));
+}
+
+void ControlWindow::renderStatusVisible(int s)
+{
+    m_shutterCheck[s]->setVisible(m_state.statusVisible(s));
+    m_signalCheck[s]->setVisible(m_state.statusVisible(s));
+}
+
+void ControlWindow::renderTileVisible(int s)
+{
+    m_connectText[s]->setVisible(m_state.tileVisible(s));
+    m_pjName[s]->setVisible(m_state.tileVisible(s));
+}
+
+void ControlWindow::renderButton(int b)
+{
+    m_buttons[b]->setChecked(m_state.buttonPressed(b));
+}
+
+void ControlWindow::renderSendingOval()
+{
     m_sendingOval->setFillColor(ovalQColor(m_state.sendingOval()));
+}
+
+// The power check marks show only what the program last set.
+void ControlWindow::renderPowerMarks()
+{
+    ControlMenu *menu = ControlMenu::instance();
+    menu->action(QStringLiteral("poweroff"))->setChecked(m_state.powerMark() == PowerMark::Off);
+    menu->action(QStringLiteral("poweron"))->setChecked(m_state.powerMark() == PowerMark::On);
+}
+
+void ControlWindow::renderCountdown()
+{
     m_countdown->setText(m_state.countdown());
     m_countdown->setVisible(m_state.countdownVisible());
 }
@@ -322,7 +346,6 @@ void ControlWindow::OpenVisible()
         m_state.setStatusVisible(s, false);
     for (int s = 0; s < Slots::Count; ++s)
         m_state.setTileVisible(s, false);
-    renderAll();
 }
 
 void ControlWindow::OpenSetting()
@@ -439,7 +462,7 @@ void ControlWindow::buttonClicked(int button)
     else
         Custum(button - PanelButtons::FirstPreset + 1);
     // The click pressed the button; what counts is what the routine left in the state.
-    m_buttons[button]->setChecked(m_state.buttonPressed(button));
+    renderButton(button);
 }
 
 void ControlWindow::showNameMenu(int slot, const QPoint &globalPos)

@@ -109,6 +109,15 @@ private:
     void createControls();
     void bindState();
     void renderAll();
+    void renderLamp(int slot);
+    void renderSignal(int slot);
+    void renderConnectText(int slot);
+    void renderStatusVisible(int slot);
+    void renderTileVisible(int slot);
+    void renderButton(int button);
+    void renderSendingOval();
+    void renderPowerMarks();
+    void renderCountdown();
     void addMenuHandlers();
     void registerShutdownSteps();
 

@@ -35,9 +35,6 @@ Masks decode(const QByteArray &bytes)
 
 QString path()
 {
-    // No folder, no file: never fall back to the working directory.
-    if (Documents::folder().isEmpty())
-        return {};
     return Documents::filePath(QString::fromLatin1(FileName));
 }
 

@@ -1,9 +1,11 @@
 #include "settings/OpenWindow.h"
 
 #include "common/Dialogs.h"
+#include "common/Fonts.h"
 #include "common/LengthPrefixed.h"
 #include "common/Resources.h"
 #include "common/Shutdown.h"
+#include "common/Version.h"
 #include "panel/ControlMenu.h"
 #include "settings/NetworkCheck.h"
 #include "settings/SettingsFile.h"
@@ -79,13 +81,6 @@ private:
     QPixmap m_picture;
 };
 
-QFont pixelFont(int pixels)
-{
-    QFont f;
-    f.setPixelSize(pixels);
-    return f;
-}
-
 } // namespace
 
 OpenWindow *OpenWindow::create(OpenResult *result)
@@ -119,7 +114,7 @@ OpenWindow::OpenWindow()
     SettingsStore::install(this);
 
     setObjectName(QStringLiteral("OpenWindow"));
-    setWindowTitle(QStringLiteral("Vantrell 5.0"));
+    setWindowTitle(QString::fromUtf16(Version::Title));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setMenuBar(ControlMenu::instance()->createMenuBar(this));

@@ -65,7 +65,7 @@ QString SlotInputMenu::actionCaption(int input)
 
 QString SlotInputMenu::cancelCaption()
 {
-    return QStringLiteral("　キャンセル　");
+    return Dialogs::CancelCaption;
 }
 
 QString SlotInputMenu::question(const QString &projectorName, int input)
