@@ -65,7 +65,7 @@ public:
     void destroyPanel();
 
     // One poll tick that starts connecting; waits until every listening projector of an
-    // enabled slot is connected and has answered the password (so no query can overtake it).
+    // enabled slot is connected and has answered the password, so the next tick polls all.
     bool connectAll();
     // One poll tick; waits until every slot that was connected has had its reply read and
     // shows what its projector holds.
