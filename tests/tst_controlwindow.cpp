@@ -282,7 +282,7 @@ private slots:
         w.state().setConnectText(f2, QStringLiteral("Connected : 127.0.0.5"));
         QCOMPARE(w.connectTextLabel(f2)->text(), QStringLiteral("Connected : 127.0.0.5"));
         // The longest address still fits its label whole.
-        const QString longest = QStringLiteral("Connected : 192.168.100.100");
+        const QString longest = QStringLiteral("Connected : 127.255.255.255"); // as long as any IPv4 address
         w.state().setConnectText(f2, longest);
         QVERIFY(QFontMetrics(w.connectTextLabel(f2)->font()).horizontalAdvance(longest)
                 <= w.connectTextLabel(f2)->width());
