@@ -445,16 +445,43 @@ private slots:
         QVERIFY(s2->received().startsWith("5d8409bc1c3fa39749434aa3a5c38682%1ERST ?\r"));
     }
 
-    // A connection whose projector never greets is not left unusable: it is made again.
-    void aConnectionWithoutGreetingIsMadeAgain()
+    // A greeting that does not come whole within the wait holds nothing up for good: the slot
+    // then counts as connected and is polled on the same connection, never made again for
+    // being slow.
+    void aLateGreeterIsPolled_data()
     {
-        TestProjector *s2 = addProjector(1, QStringLiteral("lanternix"));
-        s2->setSilent(true);
-        m_links->setConnectTimeout(300);
+        QTest::addColumn<int>("greetingDelay");
+        QTest::addColumn<int>("splitAt");
+        QTest::addColumn<bool>("showsState"); // its replies come whole, so they show
+
+        QTest::newRow("greets after 4.5 s") << 4500 << 0 << true;
+        // The poll empties the buffer between the two halves of "PJLINK 0".
+        QTest::newRow("greeting split across a tick") << 0 << 4 << false;
+    }
+    void aLateGreeterIsPolled()
+    {
+        QFETCH(int, greetingDelay);
+        QFETCH(int, splitAt);
+        QFETCH(bool, showsState);
+
+        TestProjector *s2 = addProjector(1); // no password
+        s2->setGreetingDelay(greetingDelay);
+        s2->setSplitAt(splitAt);
+        s2->setSplitDelay(1500);
+        QTimer poll; // as the panel's: once a second
+        poll.setInterval(1000);
+        connect(&poll, &QTimer::timeout, m_links.get(), &ProjectorConnections::tick);
         m_links->tick();
-        QTRY_VERIFY(m_links->socket(1)->state() == QAbstractSocket::ConnectedState);
-        QTRY_VERIFY_WITH_TIMEOUT((m_links->tick(), s2->acceptedCount() >= 2), NetTimeout);
-        QCOMPARE(s2->received(), QByteArray()); // never sent a thing to it
+        poll.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(s2->receivedLines().contains("%1INPT ?")
+                                     && s2->receivedLines().contains("%1AVMT ?"), 4 * NetTimeout);
+        if (showsState) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_state->lamp(1), LampColor::Yellow, NetTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(m_state->signalCode(1), QStringLiteral("D1"), NetTimeout);
+        }
+        QCOMPARE(s2->acceptedCount(), 1);
+        QCOMPARE(m_state->connectText(1), QStringLiteral("Connected : ") + m_settings.addresses[1]);
     }
 
     // A peer that takes nothing in cannot make us queue without end: it is dropped, and the

@@ -163,7 +163,7 @@ private slots:
     }
 
     // While the question waits, the panel or the connection goes away; the confirmed answer
-    // then reaches no projector, not even over a new connection.
+    // then reaches no projector, unless the projector is connected again by then.
     void goneWhileAsking_data()
     {
         QTest::addColumn<QString>("what");
@@ -201,9 +201,10 @@ private slots:
             for (int s = 0; s < Slots::Count; ++s)
                 QVERIFY(PanelRig::waitFor([&] { return rig->projector(s)->connectionCount() == 0; }));
         }
+        const bool reached = what == u"reconnect";
         for (int s = 0; s < Slots::Count; ++s)
-            QCOMPARE(rig->commands(s), QByteArray());
-        QCOMPARE(rig->projector(f4)->input(), QByteArray("31"));
+            QCOMPARE(rig->commands(s), s == f4 && reached ? QByteArray("%1INPT 34\r") : QByteArray());
+        QCOMPARE(rig->projector(f4)->input(), reached ? QByteArray("34") : QByteArray("31"));
     }
 };
 

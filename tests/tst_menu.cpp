@@ -4,6 +4,7 @@
 #include "panel/ControlMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -122,7 +123,7 @@ private slots:
         QMenuBar *bar = ControlMenu::instance()->createMenuBar(&host);
         int withShortcut = 0;
         for (QAction *a : bar->findChildren<QAction *>() + ControlMenu::instance()->findChildren<QAction *>()) {
-            QVERIFY(a->isVisible());
+            QVERIFY(a->isVisible() || a->objectName().startsWith(u"UntitledMenu"));
             QVERIFY(!a->isChecked());
             if (!a->shortcut().isEmpty()) {
                 QCOMPARE(a->objectName(), QStringLiteral("FileQuit"));
@@ -131,6 +132,38 @@ private slots:
             }
         }
         QCOMPARE(withShortcut, 1);
+    }
+
+    // The two menus without caption exist by name, but can be neither seen nor reached: no
+    // room on the bar, no click, no arrow key lands on them.
+    void emptyMenusAreNeitherSeenNorReached()
+    {
+        QWidget host;
+        host.resize(600, 100);
+        QMenuBar *bar = ControlMenu::instance()->createMenuBar(&host);
+        bar->setGeometry(0, 0, 600, 30);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QAction *power = bar->findChild<QMenu *>("powermenu")->menuAction();
+        const QRect powerAt = bar->actionGeometry(power);
+        for (const char *name : {"UntitledMenu3", "UntitledMenu0"}) {
+            QMenu *menu = bar->findChild<QMenu *>(name);
+            QVERIFY(menu);
+            QVERIFY(bar->actions().contains(menu->menuAction()));
+            QVERIFY(!menu->menuAction()->isVisible());
+            QVERIFY(bar->actionGeometry(menu->menuAction()).isEmpty());
+        }
+        // A click right of the last menu opens nothing.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(powerAt.right() + 4, powerAt.center().y()));
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!bar->activeAction());
+        // From the last menu, Right wraps round to the first one, past the empty two.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, powerAt.center());
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+        QTRY_COMPARE(bar->activeAction(), bar->findChild<QMenu *>("FileMenu")->menuAction());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTest::keyClick(bar, Qt::Key_Escape);
     }
 
     void bothBarsShareTheActions()

@@ -134,9 +134,12 @@ private slots:
         QCOMPARE(result.now, now);
         QCOMPARE(result.signalCode, code);
         QCOMPARE(result.buffer, left);
+        // Only a greeting without password says that the projector has greeted.
+        QCOMPARE(result.greeted, buffer.contains("PJLINK 0"));
         // The run the parser's own emptying sets off changes nothing.
         ReplyParser::Result quiet;
         quiet.buffer = left;
+        quiet.greeted = result.greeted;
         QCOMPARE(parse(result.buffer, QStringLiteral("pw")), quiet);
     }
 
@@ -160,6 +163,10 @@ private slots:
         QTest::newRow("greeting cut short by CR") << QByteArray("PJLINK 1 abc\r%1ERST=000000\r") << 0 << QByteArray("%1ERST=000000\r") << false;
         QTest::newRow("cut greeting, then input") << QByteArray("PJLINK 1 abc\r%1INPT=31\r") << 0 << QByteArray() << true;
         QTest::newRow("two greetings") << QByteArray("PJLINK 1 498e4a67\rPJLINK 1 498e4a67\r") << 2 << QByteArray() << false;
+        // What stood on either side of a greeting never joins into something that was not sent.
+        QTest::newRow("greeting inside a greeting") << QByteArray("PJLINK PJLINK 1 498e4a671 zzzzzzzz") << 1 << QByteArray("PJLINK \r1 zzzzzzzz") << false;
+        QTest::newRow("greeting inside a reply") << QByteArray("%1AVMPJLINK 1 498e4a67T=30") << 1 << QByteArray("%1AVM\rT=30") << false;
+        QTest::newRow("greeting inside an input reply") << QByteArray("%1INPT=PJLINK 1 498e4a6731\r") << 1 << QByteArray("%1INPT=\r31\r") << false;
     }
     void greeting()
     {
@@ -170,6 +177,7 @@ private slots:
 
         const ReplyParser::Result result = parse(buffer, QStringLiteral("JBMIAProjectorLink"));
         QCOMPARE(result.answers, QList<QByteArray>(answers, JbmiaAnswer));
+        QCOMPARE(result.greeted, answers > 0);
         QCOMPARE(result.buffer, left);
         QCOMPARE(result.lamp.has_value() || result.signalCode.has_value(), emptied);
         QVERIFY(parse(result.buffer, QStringLiteral("JBMIAProjectorLink")).answers.isEmpty());

@@ -247,6 +247,8 @@ private slots:
         QVERIFY(asked.isEmpty());
     }
 
+    // Lost while asking: what counts is whether the slot is connected when the operator answers,
+    // on whichever connection.
     void lostWhileAsking_data()
     {
         QTest::addColumn<bool>("reconnected");
@@ -272,7 +274,9 @@ private slots:
         };
         menu->contextualMenuAction(slot, QStringLiteral("PJ-13"), item);
         QCOMPARE(asked.size(), 1);
-        QVERIFY(links.writes.isEmpty());
+        using Writes = QList<QPair<int, QByteArray>>;
+        const Writes expected = reconnected ? Writes{{slot, "%1INPT 11\r"}} : Writes{};
+        QCOMPARE(links.writes, expected);
     }
 
     // Another slot's status changing during the wait does not stop the write.

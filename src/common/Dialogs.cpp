@@ -8,13 +8,27 @@ namespace {
 
 Dialogs::Handler g_handler;
 
-// Shown over the window that asks without belonging to it: that window may close meanwhile.
-void placeOver(QMessageBox &box, QWidget *parent)
+// Plain QPushButtons: a "&" in a caption must stay a "&", not become a shortcut.
+QPushButton *plainButton(const QString &caption)
 {
-    if (!parent || !parent->isVisible())
-        return;
-    box.adjustSize();
-    box.move(parent->frameGeometry().center() - QPoint(box.width() / 2, box.height() / 2));
+    auto *button = new QPushButton;
+    button->setText(QString(caption).replace(u'&', QStringLiteral("&&")));
+    return button;
+}
+
+// Runs the box over the window that asks (the window manager keeps it there). That window may
+// be destroyed while the box waits, taking the box with it: then nothing was clicked.
+// True when `accept` was clicked.
+bool runBox(QMessageBox *created, const QAbstractButton *accept)
+{
+    const QPointer<QMessageBox> box(created);
+    box->setTextFormat(Qt::PlainText);
+    box->exec();
+    if (!box)
+        return false;
+    const bool accepted = accept && box->clickedButton() == accept;
+    delete box;
+    return accepted;
 }
 
 } // namespace
@@ -32,10 +46,7 @@ void message(QWidget *parent, const QString &text)
         g_handler({Request::Kind::Message, text, {}, {}});
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    placeOver(box, parent);
-    box.exec();
+    runBox(new QMessageBox(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent), nullptr);
 }
 
 bool confirm(QWidget *parent, const QString &text, const QString &actionCaption,
@@ -45,26 +56,15 @@ bool confirm(QWidget *parent, const QString &text, const QString &actionCaption,
         return g_handler({Request::Kind::Confirm, text, actionCaption, cancelCaption});
 
     // No title: the question says it all.
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, QString(), text);
-    box->setAttribute(Qt::WA_DeleteOnClose, false);
-    box->setTextFormat(Qt::PlainText);
-    // Plain QPushButtons: a "&" in a caption must stay a "&", not become a shortcut.
-    auto *action = new QPushButton;
-    action->setText(QString(actionCaption).replace(u'&', QStringLiteral("&&")));
-    auto *cancel = new QPushButton;
-    cancel->setText(QString(cancelCaption).replace(u'&', QStringLiteral("&&")));
+    auto *box = new QMessageBox(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, parent);
+    QPushButton *action = plainButton(actionCaption);
+    QPushButton *cancel = plainButton(cancelCaption);
     box->addButton(action, QMessageBox::AcceptRole);
     box->addButton(cancel, QMessageBox::RejectRole);
-    // Return must not switch off every projector by accident.
-    box->setDefaultButton(cancel);
+    // Return answers the action, as such a question does; Escape and the close box cancel.
+    box->setDefaultButton(action);
     box->setEscapeButton(cancel);
-    placeOver(*box, parent);
-    box->exec();
-    if (!box)
-        return false;
-    const bool accepted = box->clickedButton() == action;
-    delete box;
-    return accepted;
+    return runBox(box, action);
 }
 
 } // namespace Dialogs

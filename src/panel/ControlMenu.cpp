@@ -140,6 +140,10 @@ QMenuBar *ControlMenu::createMenuBar(QWidget *parent) const
             QMenu *m = parentMenu ? parentMenu->addMenu(caption) : bar->addMenu(caption);
             m->setObjectName(name);
             m->menuAction()->setObjectName(name);
+            // A menu without caption or items stays by its name but takes no room: a
+            // clickable sliver would only catch the arrow keys.
+            if (caption.isEmpty())
+                m->menuAction()->setVisible(false);
             menus.insert(name, m);
             break;
         }

@@ -78,7 +78,7 @@ bool ControlWindow::PJName_ConstructContextualMenu(int slot, QMenu *menu)
 
 bool ControlWindow::PJName_ContextualMenuAction(int slot, QAction *item)
 {
-    return m_slotMenu->contextualMenuAction(slot, pjNameText(slot), item);
+    return m_slotMenu->contextualMenuAction(slot, pjNameText(slot), item, this);
 }
 
 // ---- Presets ----

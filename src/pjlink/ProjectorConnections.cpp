@@ -10,7 +10,6 @@ namespace {
 
 const QByteArray InputQuery = PJLink::commandLine("%1INPT ?");
 const QByteArray ShutterQuery = PJLink::commandLine("%1AVMT ?");
-const QByteArray OpenGreeting = QByteArrayLiteral("PJLINK 0");
 
 // What arrives is moved out at every readyRead; this only bounds a burst between two reads.
 constexpr qint64 SocketReadBuffer = 64 * 1024;
@@ -29,11 +28,11 @@ bool storeEnabled(int slot)
 
 } // namespace
 
-int runReplyParser(PanelState &state, ProjectorLinks &links, int slot)
+bool runReplyParser(PanelState &state, ProjectorLinks &links, int slot)
 {
     const QByteArray buffer = state.listenField(slot);
     if (buffer.isEmpty())
-        return 0;
+        return false;
     const SettingsStore *store = SettingsStore::current();
     const ReplyParser::Result result =
         ReplyParser::parse(buffer, store ? store->password(slot) : QString());
@@ -50,7 +49,7 @@ int runReplyParser(PanelState &state, ProjectorLinks &links, int slot)
         state.setSignalCode(slot, *result.signalCode);
     // Runs this parser once more, over what is left; that run finds nothing new.
     state.setListenField(slot, result.buffer);
-    return int(result.answers.size());
+    return result.greeted;
 }
 
 ProjectorConnections::ProjectorConnections(PanelState &state, QObject *parent)
@@ -66,7 +65,7 @@ ProjectorConnections::ProjectorConnections(PanelState &state, QObject *parent)
         m_sockets[slot] = socket;
     }
     connect(&m_state, &PanelState::listenFieldChanged, this, [this](int slot) {
-        if (runReplyParser(m_state, *this, slot) > 0)
+        if (runReplyParser(m_state, *this, slot))
             m_greeted[slot] = true;
     });
 }
@@ -89,6 +88,16 @@ bool ProjectorConnections::isConnected(int slot) const
     // Until the projector has greeted (and been answered) a query or command would come
     // before the password answer, and the projector would refuse it and hang up.
     return socketConnected(slot) && m_greeted[slot];
+}
+
+void ProjectorConnections::endOverdueGreetingWait(int slot)
+{
+    // A greeting that never came whole (late, or emptied away by a tick half-received) must
+    // not keep the slot from being polled: after the wait it counts as connected. A
+    // projector that still wants its password then refuses, hangs up and is connected anew.
+    if (socketConnected(slot) && !m_greeted[slot] && m_greetingWait[slot].isValid()
+        && m_greetingWait[slot].hasExpired(m_greetingWaitMs))
+        m_greeted[slot] = true;
 }
 
 void ProjectorConnections::flush(int slot)
@@ -116,7 +125,8 @@ void ProjectorConnections::write(int slot, const QByteArray &bytes)
 void ProjectorConnections::tick()
 {
     for (int slot = 0; slot < Slots::Count; ++slot) {
-        if (!storeEnabled(slot) || (socketConnected(slot) && !greetingOverdue(slot)))
+        endOverdueGreetingWait(slot);
+        if (!storeEnabled(slot) || socketConnected(slot))
             continue;
         const QString address = storeAddress(slot);
         m_state.setConnectText(slot, QStringLiteral("UNConnect : ") + address);
@@ -143,14 +153,6 @@ void ProjectorConnections::tick()
             write(slot, query);
 }
 
-bool ProjectorConnections::greetingOverdue(int slot) const
-{
-    // A projector greets as soon as it accepts; one that has not (or whose greeting was
-    // emptied away half-received) is connected afresh rather than left unusable.
-    return !m_greeted[slot] && m_attemptStarted[slot].isValid()
-           && m_attemptStarted[slot].hasExpired(m_connectTimeoutMs);
-}
-
 void ProjectorConnections::connectSlot(int slot, const QString &address)
 {
     QTcpSocket *socket = m_sockets[slot];
@@ -159,12 +161,13 @@ void ProjectorConnections::connectSlot(int slot, const QString &address)
                          || state == QAbstractSocket::ConnectingState;
     // A pending attempt to the same address gets a few seconds; an unreachable projector
     // would otherwise hold its slot for the system's connect timeout.
-    if (pending && socket->peerName() == address && m_attemptStarted[slot].isValid()
-        && !m_attemptStarted[slot].hasExpired(m_connectTimeoutMs))
+    if (pending && socket->peerName() == address && m_connectStarted[slot].isValid()
+        && !m_connectStarted[slot].hasExpired(m_connectTimeoutMs))
         return;
     if (state != QAbstractSocket::UnconnectedState)
         socket->abort();
-    m_attemptStarted[slot].start();
+    m_connectStarted[slot].start();
+    m_greetingWait[slot].invalidate();
     m_greeted[slot] = false;
     socket->connectToHost(address, Port);
 }
@@ -178,16 +181,12 @@ void ProjectorConnections::portClose()
 
 void ProjectorConnections::onConnected(int slot)
 {
-    m_attemptStarted[slot].start(); // from now on it waits for the greeting
+    m_greetingWait[slot].start();
     m_state.setConnectText(slot, QStringLiteral("Connected : ") + storeAddress(slot));
     m_state.setStatusVisible(slot, true);
 }
 
 void ProjectorConnections::onReadyRead(int slot)
 {
-    const QByteArray bytes = m_sockets[slot]->readAll();
-    // A projector without a password greets with "PJLINK 0" and wants no answer.
-    if (!m_greeted[slot] && (m_state.listenField(slot) + bytes).contains(OpenGreeting))
-        m_greeted[slot] = true;
-    m_state.appendListenField(slot, bytes);
+    m_state.appendListenField(slot, m_sockets[slot]->readAll());
 }

@@ -19,9 +19,10 @@ class ProjectorConnections : public QObject, public ProjectorLinks
 
 public:
     static constexpr quint16 Port = 4352;
-    // An attempt still pending after this long, or connected but still not greeted, is
-    // dropped and started again.
+    // A connect still pending after this long is dropped and started again.
     static constexpr int DefaultConnectTimeoutMs = 3000;
+    // A connection whose projector has not greeted within this long counts as connected.
+    static constexpr int DefaultGreetingWaitMs = 3000;
     // More than this waiting to go out to one projector means it is not reading.
     static constexpr qint64 MaxQueuedBytes = 64 * 1024;
 
@@ -42,23 +43,26 @@ public:
 
 
     void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
+    void setGreetingWait(int ms) { m_greetingWaitMs = ms; }
     QTcpSocket *socket(int slot) const { return m_sockets[slot]; }
 
 private:
     bool socketConnected(int slot) const;
-    bool greetingOverdue(int slot) const;
+    void endOverdueGreetingWait(int slot);
     void connectSlot(int slot, const QString &address);
     void onConnected(int slot);
     void onReadyRead(int slot);
 
     PanelState &m_state;
     std::array<QTcpSocket *, Slots::Count> m_sockets{};
-    std::array<QElapsedTimer, Slots::Count> m_attemptStarted;
+    std::array<QElapsedTimer, Slots::Count> m_connectStarted; // the pending connect
+    std::array<QElapsedTimer, Slots::Count> m_greetingWait;   // since connected, until greeted
     std::array<bool, Slots::Count> m_greeted{};
     int m_connectTimeoutMs = DefaultConnectTimeoutMs;
+    int m_greetingWaitMs = DefaultGreetingWaitMs;
 };
 
 // The reply parser of one slot, run over its buffer in `state`: answers a greeting through
-// `links`, then sets the lamp, the shutter state, the input code and the buffer. Returns the
-// number of greetings answered.
-int runReplyParser(PanelState &state, ProjectorLinks &links, int slot);
+// `links`, then sets the lamp, the shutter state, the input code and the buffer. Returns
+// whether the projector has greeted.
+bool runReplyParser(PanelState &state, ProjectorLinks &links, int slot);

@@ -79,12 +79,18 @@ Result parse(const QByteArray &buffer, const QString &password)
     Result result;
     result.buffer = buffer;
 
-    // Each greeting is answered once, then taken out so that later arrivals do not answer it again.
+    // Each greeting is answered once, then taken out so that later arrivals do not answer it
+    // again. A CR stands where it stood: the bytes on either side must not join into a reply
+    // (or a greeting) that was never sent.
     while (const auto greeting = findGreeting(result.buffer)) {
         if (!greeting->seed.isEmpty())
             result.answers.append(PJLink::authenticationAnswer(greeting->seed, password));
-        result.buffer.remove(greeting->at, greeting->end - greeting->at);
+        const bool joins = greeting->at > 0 && result.buffer.at(greeting->at - 1) != '\r';
+        result.buffer.replace(greeting->at, greeting->end - greeting->at,
+                              joins ? QByteArrayView("\r") : QByteArrayView());
     }
+    // A projector without a password greets like this and wants no answer.
+    result.greeted = !result.answers.isEmpty() || result.buffer.contains(OpenGreeting);
 
     for (const ShutterRow &row : ShutterRows) {
         if (result.buffer.contains(row.reply)) {

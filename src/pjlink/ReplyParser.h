@@ -12,6 +12,7 @@
 namespace ReplyParser {
 
 inline const QByteArray Greeting = QByteArrayLiteral("PJLINK 1 ");
+inline const QByteArray OpenGreeting = QByteArrayLiteral("PJLINK 0");
 inline constexpr qsizetype SeedLength = 8;
 
 // A buffer longer than this holds nothing we will ever recognise (PJLink lines are at most
@@ -27,6 +28,8 @@ struct Result
     std::optional<QString> now;        // "1" or "0"
     std::optional<QString> signalCode; // "A1" .. "XX"
     QByteArray buffer;                 // the buffer as the run leaves it
+    // The projector has greeted: a greeting was answered, or one without password is there.
+    bool greeted = false;
 
     bool operator==(const Result &) const = default;
 };

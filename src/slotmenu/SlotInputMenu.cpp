@@ -102,7 +102,8 @@ bool SlotInputMenu::constructContextualMenu(int slot, QMenu *contextMenu) const
     return false;
 }
 
-bool SlotInputMenu::contextualMenuAction(int slot, const QString &projectorName, QAction *chosen)
+bool SlotInputMenu::contextualMenuAction(int slot, const QString &projectorName, QAction *chosen,
+                                         QWidget *dialogParent)
 {
     if (!chosen || !validSlot(slot))
         return false;
@@ -120,19 +121,11 @@ bool SlotInputMenu::contextualMenuAction(int slot, const QString &projectorName,
     const QPointer<QObject> guard = m_guard;
     ProjectorLinks *links = &m_links;
 
-    // The poll marks a lost slot "UNConnect" before connecting it again, so any change of the
-    // status text during the wait means the connection we asked about is gone, even if a new
-    // one is already up (which must not get our command ahead of its password answer).
-    bool connectionChanged = false;
-    QObject watcher;
-    QObject::connect(&m_state, &PanelState::connectTextChanged, &watcher, [&, slot](int changed) {
-        if (changed == slot)
-            connectionChanged = true;
-    });
-
-    const bool confirmed = Dialogs::confirm(nullptr, question(projectorName, input),
+    const bool confirmed = Dialogs::confirm(dialogParent, question(projectorName, input),
                                             actionCaption(input), cancelCaption());
-    if (!confirmed || !guard || connectionChanged || !links->isConnected(slot))
+    // Whatever connection the slot is on now: one made during the question has greeted
+    // before it counts as connected, so the command never goes ahead of a password answer.
+    if (!confirmed || !guard || !links->isConnected(slot))
         return false;
 
     links->write(slot, PJLink::commandLine(Inputs::command(input)));

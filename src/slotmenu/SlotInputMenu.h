@@ -8,13 +8,14 @@ class ProjectorLinks;
 class QAction;
 class QMenu;
 class QObject;
+class QWidget;
 
 // The input context menu on each projector's name label: while the slot is connected it offers
 // the six inputs, and a confirmed choice switches that one projector.
 //
 // One object serves all 24 labels; the window's two handlers pass the slot in:
 //   PJName<slot>_ConstructContextualMenu(slot, menu) -> constructContextualMenu(slot, menu)
-//   PJName<slot>_ContextualMenuAction(slot, chosen)  -> contextualMenuAction(slot, label->text(), chosen)
+//   PJName<slot>_ContextualMenuAction(slot, chosen)  -> contextualMenuAction(slot, label->text(), chosen, window)
 //
 // Lifetime: the action handler waits in a modal dialog, and the panel may be torn down while it
 // waits (quitting closes it). `guard` is the QObject whose destruction ends the lives of `links`
@@ -39,10 +40,11 @@ public:
     // event is left to the platform.
     bool constructContextualMenu(int slot, QMenu *contextMenu) const;
 
-    // The chosen input: flushes the slot, empties its receive buffer, asks, and on confirmation
-    // writes the input command to this slot only, provided it is still on the same connection.
-    // `projectorName` is the text of the slot's name label. Always false.
-    bool contextualMenuAction(int slot, const QString &projectorName, QAction *chosen);
+    // The chosen input: flushes the slot, empties its receive buffer, asks (over dialogParent),
+    // and on confirmation writes the input command to this slot only, provided it is connected
+    // then. `projectorName` is the text of the slot's name label. Always false.
+    bool contextualMenuAction(int slot, const QString &projectorName, QAction *chosen,
+                              QWidget *dialogParent = nullptr);
 
     // The input index an action of the submenu stands for, or -1.
     static int inputOf(const QAction *action);

@@ -17,7 +17,8 @@ class TestProjector;
 // The loopback addresses 127.0.<subnet>.first .. last a test program takes its projectors from.
 // Test programs run in parallel, so no two share addresses:
 //   tst_connections 127.0.0.20-149, tst_testprojector 127.0.0.150-199,
-//   tst_e2e_commands 127.0.0.200-254, tst_e2e_slotmenu 127.0.1.1-60, tst_e2e_presets 127.0.1.61-120.
+//   tst_e2e_commands 127.0.0.200-254, tst_e2e_slotmenu 127.0.1.1-60, tst_e2e_presets 127.0.1.61-120,
+//   tst_e2e_dialogs 127.0.4.1-60.
 struct HostRange
 {
     int subnet;

@@ -236,9 +236,11 @@ QImage draw()
          10, kDim);
 
     // Countdown display under the power-off count (71,495 206 x 82): light, so its black digits read well.
+    // The caption names the number rather than a power state, as the count is hidden most of the time.
     box(p, QRectF(18, 492, 311, 85), 4, vertical(492, 577, QColor(0xc9, 0xd1, 0xc6), QColor(0xb4, 0xbe, 0xb0)),
         QColor(0x5d, 0x68, 0x5a));
-    text(p, QRectF(21, 496, 48, 40), QStringLiteral("電源\nOFF"), 10, QColor(0x3c, 0x46, 0x3a), Qt::AlignCenter, true);
+    text(p, QRectF(25, 497, 80, 32), QStringLiteral("電源OFF後\nカウントダウン"), 10, QColor(0x3c, 0x46, 0x3a),
+         Qt::AlignLeft | Qt::AlignTop, true);
     text(p, QRectF(279, 540, 48, 30), QStringLiteral("秒"), 14, QColor(0x3c, 0x46, 0x3a), Qt::AlignCenter, true);
     return img;
 }

@@ -140,10 +140,10 @@ void TestProjector::accept()
             continue;
         if (m_password.isEmpty()) {
             session->authenticated = true;
-            send(*session, "PJLINK 0\r");
+            send(*session, "PJLINK 0\r", m_greetingDelay);
         } else {
             session->seed = m_seed.isEmpty() ? randomSeed() : m_seed;
-            send(*session, "PJLINK 1 " + session->seed + '\r');
+            send(*session, "PJLINK 1 " + session->seed + '\r', m_greetingDelay);
         }
         if (m_closeAfter == 0)
             sendClose(*session);
@@ -272,13 +272,14 @@ QByteArray TestProjector::answer(const QByteArray &command)
     return head + "ERR1";
 }
 
-void TestProjector::send(Session &session, const QByteArray &bytes)
+void TestProjector::send(Session &session, const QByteArray &bytes, int extraDelayMs)
 {
+    const int delay = m_replyDelay + extraDelayMs;
     if (m_splitAt > 0 && bytes.size() > m_splitAt) {
-        session.queue.append({bytes.left(m_splitAt), m_replyDelay, false});
+        session.queue.append({bytes.left(m_splitAt), delay, false});
         session.queue.append({bytes.mid(m_splitAt), m_splitDelay, false});
     } else {
-        session.queue.append({bytes, m_replyDelay, false});
+        session.queue.append({bytes, delay, false});
     }
     pump(session);
 }

@@ -64,6 +64,8 @@ public:
     void setSplitDelay(int ms) { m_splitDelay = ms; }
     // Every reply (the greeting too) waits this long before it goes out.
     void setReplyDelay(int ms) { m_replyDelay = ms; }
+    // The greeting waits this long more after the connection is accepted.
+    void setGreetingDelay(int ms) { m_greetingDelay = ms; }
     // Closes the connection after answering this many commands; 0 right after the greeting;
     // negative: never.
     void setCloseAfter(int commands) { m_closeAfter = commands; }
@@ -102,7 +104,7 @@ private:
     void readFrom(QTcpSocket *socket);
     void handleLine(Session &session, QByteArray line);
     QByteArray answer(const QByteArray &command);
-    void send(Session &session, const QByteArray &bytes);
+    void send(Session &session, const QByteArray &bytes, int extraDelayMs = 0);
     void sendClose(Session &session);
     void pump(Session &session);
     void flood(Session &session);
@@ -124,6 +126,7 @@ private:
     int m_splitAt = 0;
     int m_splitDelay = 50;
     int m_replyDelay = 0;
+    int m_greetingDelay = 0;
     int m_closeAfter = -1;
     bool m_silent = false;
     bool m_flood = false;

@@ -77,6 +77,9 @@ int main(int argc, char *argv[])
                                         QStringLiteral("ms"), QStringLiteral("50"));
     const QCommandLineOption delay(QStringLiteral("delay"), QStringLiteral("Wait this long before every reply."),
                                    QStringLiteral("ms"));
+    const QCommandLineOption greetingDelay(QStringLiteral("greeting-delay"),
+                                           QStringLiteral("Wait this long more before the greeting."),
+                                           QStringLiteral("ms"));
     const QCommandLineOption closeAfter(QStringLiteral("close-after"),
                                         QStringLiteral("Close the connection after answering this many commands (0: right after the greeting)."),
                                         QStringLiteral("n"));
@@ -91,7 +94,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
                                    QStringLiteral("Do not log connections and commands."));
     parser.addOptions({password, seed, power, input, shutter, powerFault, split, splitDelay, delay,
-                       closeAfter, silent, flood, garbage, refuse, quiet});
+                       greetingDelay, closeAfter, silent, flood, garbage, refuse, quiet});
     parser.process(app);
 
     const QStringList addresses = parser.positionalArguments();
@@ -146,6 +149,8 @@ int main(int argc, char *argv[])
         projector->setSplitDelay(number(splitDelay));
         if (parser.isSet(delay))
             projector->setReplyDelay(number(delay));
+        if (parser.isSet(greetingDelay))
+            projector->setGreetingDelay(number(greetingDelay));
         if (parser.isSet(closeAfter))
             projector->setCloseAfter(number(closeAfter));
         projector->setSilent(parser.isSet(silent));
