@@ -30,7 +30,7 @@ public:
     ~ProjectorConnections() override;
 
     // Connected, and the projector's greeting has been seen (and answered when it asks for
-    // a password): only then may queries and commands go out.
+    // a password) or waited for long enough: only then may queries and commands go out.
     bool isConnected(int slot) const override;
     void flush(int slot) override;
     void write(int slot, const QByteArray &bytes) override;

@@ -9,7 +9,8 @@ class ProjectorLinks
 public:
     virtual ~ProjectorLinks() = default;
 
-    // Only a socket in ConnectedState counts.
+    // Connected, and the projector has greeted (its password answered) or its greeting wait
+    // is over: only then may queries and commands go out.
     virtual bool isConnected(int slot) const = 0;
     // Pushes out whatever is still queued; does nothing on a socket that is not connected.
     virtual void flush(int slot) = 0;
