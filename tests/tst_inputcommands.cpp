@@ -3,6 +3,7 @@
 #include "panel/PanelState.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QtTest>
 
 class TestInputCommands : public QObject
@@ -57,7 +58,10 @@ private slots:
             state.setLamp(slot, colours[slot % 4]);
             links.setConnected(slot, (slot / 4) % 2 == 0);
         }
-        QVERIFY(InputCommands::runItem(state, links, item));
+        const auto row = std::find_if(InputCommands::Items.begin(), InputCommands::Items.end(),
+                                      [&](const InputCommands::Item &i) { return item == QLatin1String(i.name); });
+        QVERIFY(row != InputCommands::Items.end());
+        InputCommands::run(state, links, row->input, row->filter);
 
         for (int slot = 0; slot < Slots::Count; ++slot) {
             const bool wanted = links.isConnected(slot) && (only < 0 || int(state.lamp(slot)) == only);
@@ -76,13 +80,13 @@ private slots:
         QCOMPARE(names.size(), 18);
     }
 
-    void anUnknownItemSendsNothing()
+    void anInputOutsideTheTableSendsNothing()
     {
         PanelState state;
         RecordingProjectorLinks links;
         links.setAllConnected(true);
-        QVERIFY(!InputCommands::runItem(state, links, QStringLiteral("forSHUTTERCLOSEPJRGB1")));
-        QVERIFY(!InputCommands::runItem(state, links, QString()));
+        InputCommands::run(state, links, Inputs::Count, InputCommands::ShutterFilter::Any);
+        InputCommands::run(state, links, -1, InputCommands::ShutterFilter::Open);
         QVERIFY(links.log().isEmpty());
     }
 };

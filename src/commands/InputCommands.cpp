@@ -1,6 +1,7 @@
 #include "commands/InputCommands.h"
 
-#include "commands/BroadcastCommand.h"
+#include "pjlink/ProjectorLinks.h"
+#include "pjlink/Send.h"
 
 namespace InputCommands {
 
@@ -14,28 +15,11 @@ std::optional<LampColor> lampFor(ShutterFilter filter)
     return std::nullopt;
 }
 
-const Item *find(const QString &itemName)
-{
-    for (const Item &item : Items)
-        if (itemName == QLatin1String(item.name))
-            return &item;
-    return nullptr;
-}
-
 void run(PanelState &state, ProjectorLinks &links, int input, ShutterFilter filter)
 {
     if (input < 0 || input >= Inputs::Count)
         return;
-    Commands::broadcastCommand(state, links, Inputs::command(input), lampFor(filter));
-}
-
-bool runItem(PanelState &state, ProjectorLinks &links, const QString &itemName)
-{
-    const Item *item = find(itemName);
-    if (!item)
-        return false;
-    run(state, links, item->input, item->filter);
-    return true;
+    PJLink::sendToAll(state, links, PJLink::commandLine(Inputs::command(input)), lampFor(filter));
 }
 
 } // namespace InputCommands

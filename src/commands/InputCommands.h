@@ -50,13 +50,7 @@ inline constexpr std::array<Item, ItemCount> Items{{
 // The lamp colour a slot must show to be switched; none for the unfiltered items.
 std::optional<LampColor> lampFor(ShutterFilter filter);
 
-// The item of that name, or null.
-const Item *find(const QString &itemName);
-
 // Switches the input of every connected projector that passes the filter.
 void run(PanelState &state, ProjectorLinks &links, int input, ShutterFilter filter);
-
-// Runs the item of that name; false (and nothing sent) when there is no such item.
-bool runItem(PanelState &state, ProjectorLinks &links, const QString &itemName);
 
 } // namespace InputCommands

@@ -1,9 +1,8 @@
 #include "commands/PanelCommands.h"
 
-#include "commands/BroadcastCommand.h"
-#include "commands/SlotStep.h"
 #include "common/Dialogs.h"
 #include "pjlink/ProjectorLinks.h"
+#include "pjlink/Send.h"
 
 PanelCommands::PanelCommands(PanelState &state, ProjectorLinks &links, QObject *parent)
     : QObject(parent)
@@ -15,7 +14,7 @@ PanelCommands::PanelCommands(PanelState &state, ProjectorLinks &links, QObject *
 
 void PanelCommands::broadcast(const QByteArray &command, std::optional<LampColor> lampFilter)
 {
-    Commands::broadcastCommand(m_state, m_links, command, lampFilter);
+    PJLink::sendToAll(m_state, m_links, PJLink::commandLine(command), lampFilter);
 }
 
 void PanelCommands::powerOn()
@@ -87,16 +86,10 @@ void PanelCommands::toggleShutter(int slot)
 {
     if (slot < 0 || slot >= Slots::Count)
         return;
-    Commands::slotStep(slot, "shutter toggle", [&] {
-        if (!m_links.isConnected(slot))
-            return;
-        m_links.flush(slot);
-        m_state.clearListenField(slot);
-        switch (m_state.lamp(slot)) {
-        case LampColor::Yellow: m_links.write(slot, PJLink::commandLine("%1AVMT 31")); break;
-        case LampColor::Black: m_links.write(slot, PJLink::commandLine("%1AVMT 30")); break;
-        case LampColor::Grey:
-        case LampColor::Red: break;
-        }
-    });
+    QByteArray line; // a grey or red lamp gets nothing, but the way is cleared all the same
+    if (m_state.lamp(slot) == LampColor::Yellow)
+        line = PJLink::commandLine("%1AVMT 31");
+    else if (m_state.lamp(slot) == LampColor::Black)
+        line = PJLink::commandLine("%1AVMT 30");
+    PJLink::sendToSlot(m_state, m_links, slot, line);
 }

@@ -3,6 +3,7 @@
 #include "common/SettingsStore.h"
 #include "panel/PanelState.h"
 #include "pjlink/ReplyParser.h"
+#include "pjlink/Send.h"
 
 #include <QTcpSocket>
 
@@ -134,23 +135,11 @@ void ProjectorConnections::tick()
         connectSlot(slot, storeAddress(slot));
     }
 
-    for (int slot = 0; slot < Slots::Count; ++slot)
-        flush(slot);
-
-    for (int slot = 0; slot < Slots::Count; ++slot)
-        m_state.clearListenField(slot);
-
-    QByteArray query;
-    if (m_state.sendingOval() == OvalColor::Green) {
-        m_state.setSendingOval(OvalColor::Yellow);
-        query = InputQuery;
-    } else {
-        m_state.setSendingOval(OvalColor::Green);
-        query = ShutterQuery;
-    }
-    for (int slot = 0; slot < Slots::Count; ++slot)
-        if (isConnected(slot))
-            write(slot, query);
+    PJLink::clearAllWays(m_state, *this);
+    // The dot turns before the query goes out: it shows which query comes next.
+    const bool askInput = m_state.sendingOval() == OvalColor::Green;
+    m_state.setSendingOval(askInput ? OvalColor::Yellow : OvalColor::Green);
+    PJLink::writeToConnected(m_state, *this, askInput ? InputQuery : ShutterQuery);
 }
 
 void ProjectorConnections::connectSlot(int slot, const QString &address)

@@ -18,7 +18,4 @@ inline constexpr int Count = 10;
 // Custum<n>Btn ends pressed. n outside 1..10 does nothing.
 void custum(PanelState &state, ProjectorLinks &links, int n);
 
-// The recall half alone, for a given mask.
-void recall(PanelState &state, ProjectorLinks &links, const QString &mask);
-
 } // namespace ShutterPresets

@@ -5,6 +5,7 @@
 #include "common/Slots.h"
 #include "panel/PanelState.h"
 #include "pjlink/ProjectorLinks.h"
+#include "pjlink/Send.h"
 
 #include <QAction>
 #include <QMenu>
@@ -109,8 +110,7 @@ bool SlotInputMenu::contextualMenuAction(int slot, const QString &projectorName,
         return false;
 
     // A stale reply would be misread after the switch; clear the way before asking.
-    m_links.flush(slot);
-    m_state.clearListenField(slot);
+    PJLink::clearWay(m_state, m_links, slot);
 
     const int input = inputOf(chosen);
     if (input < 0)

@@ -33,7 +33,7 @@ public:
     // Logs "clear <slot>" whenever a receive buffer of state becomes empty.
     void watch(PanelState &state);
 
-    // Called before each write is recorded; may throw to stand for a failing link.
+    // Called before each write is recorded; a test may drop a link there.
     std::function<void(int slot)> beforeWrite;
 
     const QList<QByteArray> &writes(int slot) const { return m_writes[slot]; }

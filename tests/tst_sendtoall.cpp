@@ -1,13 +1,12 @@
 #include "RecordingProjectorLinks.h"
-#include "commands/BroadcastCommand.h"
 #include "panel/PanelState.h"
+#include "pjlink/Send.h"
 
 #include <QtTest>
-#include <stdexcept>
 
 using Connected = QList<int>;
 
-class TestBroadcastCommand : public QObject
+class TestSendToAll : public QObject
 {
     Q_OBJECT
 
@@ -43,7 +42,7 @@ private slots:
         for (int slot : connected)
             links.setConnected(slot, true);
 
-        Commands::broadcastCommand(state, links, "%1AVMT 30");
+        PJLink::sendToAll(state, links, "%1AVMT 30\r");
 
         // Every flush, then every clear, then the writes; each pass in slot order.
         QStringList expected = allSlots(QStringLiteral("flush ")) + allSlots(QStringLiteral("clear "));
@@ -54,13 +53,9 @@ private slots:
             QVERIFY(state.listenField(slot).isEmpty());
     }
 
-    void writesTheCommandAndOneCarriageReturn()
+    void aCommandLineIsTheCommandAndOneCarriageReturn()
     {
-        PanelState state;
-        RecordingProjectorLinks links;
-        links.setConnected(9, true);
-        Commands::broadcastCommand(state, links, "%1INPT 11");
-        QCOMPARE(links.writes(9), QList<QByteArray>{QByteArray::fromHex("2531494E5054203131 0D")});
+        QCOMPARE(PJLink::commandLine("%1INPT 11"), QByteArray::fromHex("2531494E5054203131 0D"));
     }
 
     void unfilteredSendsWhateverTheLampShows()
@@ -71,26 +66,27 @@ private slots:
         const LampColor colours[] = {LampColor::Grey, LampColor::Yellow, LampColor::Black, LampColor::Red};
         for (int slot = 0; slot < Slots::Count; ++slot)
             state.setLamp(slot, colours[slot % 4]);
-        Commands::broadcastCommand(state, links, "%1POWR 1");
+        PJLink::sendToAll(state, links, "%1POWR 1\r");
         for (int slot = 0; slot < Slots::Count; ++slot)
             QCOMPARE(links.writes(slot), QList<QByteArray>{"%1POWR 1\r"});
     }
 
-    void aFailingSlotDoesNotStopTheSlotsAfterIt()
+    // A write can drop a link (one that does not read is cut off): the next slot is then
+    // passed over, and the slots after it still get theirs.
+    void aLinkLostDuringTheSendIsPassedOver()
     {
         PanelState state;
         RecordingProjectorLinks links;
         links.setAllConnected(true);
-        links.beforeWrite = [](int slot) {
+        links.beforeWrite = [&links](int slot) {
             if (slot == 5)
-                throw std::runtime_error("link gone");
+                links.setConnected(6, false);
         };
-        QTest::ignoreMessage(QtWarningMsg, "write failed for S6: link gone");
-        Commands::broadcastCommand(state, links, "%1AVMT 31");
+        PJLink::sendToAll(state, links, "%1AVMT 31\r");
         for (int slot = 0; slot < Slots::Count; ++slot)
-            QCOMPARE(links.writes(slot).size(), slot == 5 ? 0 : 1);
+            QCOMPARE(links.writes(slot).size(), slot == 6 ? 0 : 1);
     }
 };
 
-QTEST_GUILESS_MAIN(TestBroadcastCommand)
-#include "tst_broadcastcommand.moc"
+QTEST_GUILESS_MAIN(TestSendToAll)
+#include "tst_sendtoall.moc"
