@@ -1,5 +1,7 @@
 #include "panel/ControlMenu.h"
 
+#include "commands/InputCommands.h"
+#include "common/Inputs.h"
 #include "common/Shutdown.h"
 
 #include <QAction>
@@ -11,39 +13,39 @@ namespace {
 
 using Kind = ControlMenu::Kind;
 
-// Captions of the input items carry two blanks after the code and before the connector.
+// The input items have no caption of their own: theirs comes from the table of inputs.
 const std::vector<ControlMenu::Entry> g_entries = {
     {"FileMenu", "", "ファイル", Kind::Menu},
     {"FileQuit", "FileMenu", "終了", Kind::Quit},
 
     {"入力切替Menu", "", "入力切替", Kind::Menu},
-    {"RGB1menu", "入力切替Menu", "A1  RGB 1", Kind::Item},
-    {"RGB2menu", "入力切替Menu", "A2  RGB 2", Kind::Item},
+    {"RGB1menu", "入力切替Menu", nullptr, Kind::Item},
+    {"RGB2menu", "入力切替Menu", nullptr, Kind::Item},
     {"UntitledSeparator", "入力切替Menu", "-", Kind::Separator},
-    {"digital1menu", "入力切替Menu", "D1  DIGITAL 1  DVI-D", Kind::Item},
-    {"digital2menu", "入力切替Menu", "D2  DIGITAL 2  HDMI", Kind::Item},
-    {"digital3menu", "入力切替Menu", "D3  DIGITAL 3  SDI or D-Link", Kind::Item},
-    {"digital4menu", "入力切替Menu", "D4  DIGITAL 4  SDI", Kind::Item},
+    {"digital1menu", "入力切替Menu", nullptr, Kind::Item},
+    {"digital2menu", "入力切替Menu", nullptr, Kind::Item},
+    {"digital3menu", "入力切替Menu", nullptr, Kind::Item},
+    {"digital4menu", "入力切替Menu", nullptr, Kind::Item},
     {"UntitledSeparator0", "入力切替Menu", "-", Kind::Separator},
 
     {"入力切替forSHUTTEROPENPJ", "入力切替Menu", "for SHUTTER OPEN PJ", Kind::Submenu},
-    {"forSHUTTEROPENPJRGB1", "入力切替forSHUTTEROPENPJ", "A1  RGB 1", Kind::Item},
-    {"forSHUTTEROPENPJRGB2", "入力切替forSHUTTEROPENPJ", "A2  RGB 2", Kind::Item},
+    {"forSHUTTEROPENPJRGB1", "入力切替forSHUTTEROPENPJ", nullptr, Kind::Item},
+    {"forSHUTTEROPENPJRGB2", "入力切替forSHUTTEROPENPJ", nullptr, Kind::Item},
     {"UntitledSeparator1", "入力切替forSHUTTEROPENPJ", "-", Kind::Separator},
-    {"forSHUTTEROPENPJDIGITAL1DVID", "入力切替forSHUTTEROPENPJ", "D1  DIGITAL 1  DVI-D", Kind::Item},
-    {"forSHUTTEROPENPJDIGITAL2HDMI", "入力切替forSHUTTEROPENPJ", "D2  DIGITAL 2  HDMI", Kind::Item},
-    {"forSHUTTEROPENPJDIGITAL3", "入力切替forSHUTTEROPENPJ", "D3  DIGITAL 3  SDI or D-Link", Kind::Item},
-    {"forSHUTTEROPENPJDIGITAL4", "入力切替forSHUTTEROPENPJ", "D4  DIGITAL 4  SDI", Kind::Item},
+    {"forSHUTTEROPENPJDIGITAL1DVID", "入力切替forSHUTTEROPENPJ", nullptr, Kind::Item},
+    {"forSHUTTEROPENPJDIGITAL2HDMI", "入力切替forSHUTTEROPENPJ", nullptr, Kind::Item},
+    {"forSHUTTEROPENPJDIGITAL3", "入力切替forSHUTTEROPENPJ", nullptr, Kind::Item},
+    {"forSHUTTEROPENPJDIGITAL4", "入力切替forSHUTTEROPENPJ", nullptr, Kind::Item},
     {"UntitledSeparator2", "入力切替Menu", "-", Kind::Separator},
 
     {"入力切替foSHUTTERCLOSEPJ", "入力切替Menu", "for SHUTTER CLOSE PJ", Kind::Submenu},
-    {"foSHUTTERCLOSEPJRGB1", "入力切替foSHUTTERCLOSEPJ", "A1  RGB 1", Kind::Item},
-    {"foSHUTTERCLOSEPJRGB2", "入力切替foSHUTTERCLOSEPJ", "A2  RGB 2", Kind::Item},
+    {"foSHUTTERCLOSEPJRGB1", "入力切替foSHUTTERCLOSEPJ", nullptr, Kind::Item},
+    {"foSHUTTERCLOSEPJRGB2", "入力切替foSHUTTERCLOSEPJ", nullptr, Kind::Item},
     {"UntitledSeparator3", "入力切替foSHUTTERCLOSEPJ", "-", Kind::Separator},
-    {"foSHUTTERCLOSEPJDIGITAL1DVID", "入力切替foSHUTTERCLOSEPJ", "D1  DIGITAL 1  DVI-D", Kind::Item},
-    {"foSHUTTERCLOSEPJDIGITAL2HDMI", "入力切替foSHUTTERCLOSEPJ", "D2  DIGITAL 2  HDMI", Kind::Item},
-    {"foSHUTTERCLOSEPJDIGITAL3SDIorDLink", "入力切替foSHUTTERCLOSEPJ", "D3  DIGITAL 3  SDI or D-Link", Kind::Item},
-    {"foSHUTTERCLOSEPJDIGITAL4SDI", "入力切替foSHUTTERCLOSEPJ", "D4  DIGITAL 4  SDI", Kind::Item},
+    {"foSHUTTERCLOSEPJDIGITAL1DVID", "入力切替foSHUTTERCLOSEPJ", nullptr, Kind::Item},
+    {"foSHUTTERCLOSEPJDIGITAL2HDMI", "入力切替foSHUTTERCLOSEPJ", nullptr, Kind::Item},
+    {"foSHUTTERCLOSEPJDIGITAL3SDIorDLink", "入力切替foSHUTTERCLOSEPJ", nullptr, Kind::Item},
+    {"foSHUTTERCLOSEPJDIGITAL4SDI", "入力切替foSHUTTERCLOSEPJ", nullptr, Kind::Item},
 
     {"powermenu", "", "電源管理", Kind::Menu},
     {"poweron", "powermenu", "電源ON", Kind::Item},
@@ -52,6 +54,17 @@ const std::vector<ControlMenu::Entry> g_entries = {
     {"UntitledMenu3", "", "", Kind::Menu},
     {"UntitledMenu0", "", "", Kind::Menu},
 };
+
+// The caption of a row: its own, or for an input item that of its input.
+QString captionOf(const ControlMenu::Entry &e)
+{
+    if (e.caption)
+        return QString::fromUtf8(e.caption);
+    for (const InputCommands::Item &item : InputCommands::Items)
+        if (qstrcmp(item.name, e.name) == 0)
+            return Inputs::caption(item.input);
+    return {};
+}
 
 bool isCheckMarked(const QString &name)
 {
@@ -84,7 +97,7 @@ ControlMenu::ControlMenu()
         if (e.kind == Kind::Separator) {
             a->setSeparator(true);
         } else {
-            a->setText(QString::fromUtf8(e.caption));
+            a->setText(captionOf(e));
             connect(a, &QAction::triggered, this, [this, name] { dispatch(name); });
         }
         if (e.kind == Kind::Quit) {
@@ -132,7 +145,7 @@ QMenuBar *ControlMenu::createMenuBar(QWidget *parent) const
     QHash<QString, QMenu *> menus;
     for (const Entry &e : g_entries) {
         const QString name = QString::fromUtf8(e.name);
-        const QString caption = QString::fromUtf8(e.caption);
+        const QString caption = captionOf(e);
         QMenu *parentMenu = menus.value(QString::fromUtf8(e.parent), nullptr);
         switch (e.kind) {
         case Kind::Menu:

@@ -29,7 +29,7 @@ public:
     {
         const char *name;
         const char *parent;
-        const char *caption;
+        const char *caption; // null: an input item, captioned from the table of inputs
         Kind kind;
     };
 

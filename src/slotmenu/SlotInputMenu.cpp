@@ -12,21 +12,7 @@
 #include <QObject>
 #include <QVariant>
 
-#include <array>
-
 namespace {
-
-// The action-button texts, in input order. The pads are not symmetric everywhere and the
-// ideographic space sits at the outer edge on the left and right after the caption on the
-// right, so they are spelled out rather than computed.
-constexpr std::array<const char16_t *, Inputs::Count> ActionCaptions{{
-    u"\u3000      A1  RGB 1\u3000      ",
-    u"\u3000      A2  RGB 2\u3000      ",
-    u"      D1  DIGITAL 1  DVI-D     ",
-    u"\u3000     D2  DIGITAL 2  HDMI\u3000     ",
-    u"  D3  DIGITAL 3  SDI or D-Link  ",
-    u"\u3000    D4  DIGITAL 4  SDI\u3000    ",
-}};
 
 // Marks the actions this menu made, so a stray action with an integer in its data is not
 // taken for an input.
@@ -61,7 +47,7 @@ QString SlotInputMenu::actionCaption(int input)
 {
     if (input < 0 || input >= Inputs::Count)
         return {};
-    return QString::fromUtf16(ActionCaptions[input]);
+    return Inputs::actionCaption(input);
 }
 
 QString SlotInputMenu::cancelCaption()
