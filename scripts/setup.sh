@@ -2,7 +2,7 @@
 # Installs what building and running need, on Debian (12 or later), when it is missing.
 set -euo pipefail
 
-packages=(qt6-base-dev qt6-base-dev-tools libgl-dev cmake ninja-build g++ fonts-noto-cjk)
+packages=(qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev pkg-config cmake ninja-build g++ clang libclang-rt-dev fonts-noto-cjk qt6-translations-l10n)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,3 +1,4 @@
+#include "common/QtJapanese.h"
 #include "common/QuitSignals.h"
 #include "common/Shutdown.h"
 #include "common/Version.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     app.setProperty("shortVersion", QString::fromLatin1(Version::Short));
     app.setProperty("longVersion", QString::fromLatin1(Version::Long));
     app.setProperty("description", QString::fromUtf16(Version::Description));
+    installQtJapanese(&app);
     // Every quit is explicit and goes through the shutdown routine: Qt's own quit would
     // neither keep the hidden settings window in mind nor save it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -41,5 +43,6 @@ int main(int argc, char *argv[])
 
     const int status = app.exec();
     panel.reset();
-    return status;
+    // A shutdown from aboutToQuit comes too late to set exec()'s status.
+    return status != 0 ? status : Shutdown::exitCode();
 }

@@ -1,3 +1,4 @@
+#include "FakeKeyState.h"
 #include "PanelFixture.h"
 #include "common/Documents.h"
 #include "common/Keyboard.h"
@@ -421,18 +422,107 @@ private slots:
         QCOMPARE(w.calls, (QStringList{"Custum(3)", "Custum(3)", "Custum(2)"}));
     }
 
-    // A key released while a menu has the keyboard is never seen by the panel: opening a
-    // menu forgets the keys held, so no later key runs a stale command.
-    void openingAMenuForgetsHeldKeys()
+    // The panel runs what the keyboard holds now, whatever key raised the event.
+    void heldKeysComeFromTheKeyStateSource_data()
     {
+        QTest::addColumn<QList<int>>("held"); // KeyChain::Key
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("calls");
+        using K = KeyChain::Key;
+        QTest::newRow("A with 3 held") << QList<int>{int(K::Digit3)} << int(Qt::Key_A)
+                                       << QStringList{"Custum(3)"};
+        QTest::newRow("3 let go before the event is handled")
+            << QList<int>{} << int(Qt::Key_3) << QStringList{};
+        QTest::newRow("1 with Up and Down held")
+            << QList<int>{int(K::Up), int(K::Down)} << int(Qt::Key_1) << QStringList{"ALLshutterCLOSE()"};
+        QTest::newRow("Shift alone with 4 held") << QList<int>{int(K::Digit4)} << int(Qt::Key_Shift)
+                                                 << QStringList{};
+    }
+    void heldKeysComeFromTheKeyStateSource()
+    {
+        QFETCH(QList<int>, held);
+        QFETCH(int, key);
+        QFETCH(QStringList, calls);
         RecordingWindow w;
+        auto source = std::make_unique<FakeKeyState>();
+        for (int k : held)
+            source->held.set(k);
+        w.setKeyStateSource(std::move(source));
+        w.calls.clear();
+        QTest::keyPress(&w, Qt::Key(key));
+        QCOMPARE(w.calls, calls);
+    }
+
+    // A key released while the panel does not have the keyboard is never seen by it: losing
+    // the keyboard forgets the keys held, so no later key runs a stale command.
+    void losingTheKeyboardForgetsHeldKeys_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("a menu of the bar opens") << "menu";
+        QTest::newRow("the name label's menu opens") << "namemenu";
+        QTest::newRow("another window takes the keyboard") << "window";
+    }
+    void losingTheKeyboardForgetsHeldKeys()
+    {
+        QFETCH(QString, way);
+        m_store.enabledFlags[0] = true;
+        struct NameMenuWindow : RecordingWindow
+        {
+            bool PJName_ConstructContextualMenu(int, QMenu *menu) override
+            {
+                menu->addAction(QStringLiteral("item"));
+                return false;
+            }
+        } w;
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyPress(&w, Qt::Key_3);
-        QMenu *inputMenu = w.menuBar()->findChildren<QMenu *>().value(1);
-        QVERIFY(inputMenu);
-        emit inputMenu->aboutToShow();
+        if (way == "menu") {
+            QMenu *inputMenu = w.menuBar()->findChildren<QMenu *>().value(1);
+            QVERIFY(inputMenu);
+            emit inputMenu->aboutToShow();
+        } else if (way == "namemenu") {
+            QTimer::singleShot(0, [] {
+                if (QWidget *popup = QApplication::activePopupWidget())
+                    popup->close();
+            });
+            emit w.nameLabel(0)->customContextMenuRequested(QPoint(5, 5));
+        } else {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+        }
         w.calls.clear();
         QTest::keyClick(&w, Qt::Key_A);
         QVERIFY(w.calls.isEmpty());
+    }
+
+    // The real way in: the mouse opens a menu of the bar while 3 is held, and 3 goes up
+    // inside the menu.
+    void aKeyLetGoInsideAMenuIsNotHeldAfterwards()
+    {
+        RecordingWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QMenu *inputMenu = nullptr;
+        for (QMenu *menu : w.menuBar()->findChildren<QMenu *>())
+            if (menu->title() == QStringLiteral("入力切替"))
+                inputMenu = menu;
+        QVERIFY(inputMenu);
+        w.calls.clear();
+        QTest::keyPress(&w, Qt::Key_3);
+        QCOMPARE(w.calls, QStringList{"Custum(3)"});
+
+        const QRect item = w.menuBar()->actionGeometry(inputMenu->menuAction());
+        QTest::mouseClick(w.menuBar(), Qt::LeftButton, {}, item.center());
+        QTRY_COMPARE(QApplication::activePopupWidget(), inputMenu);
+        QTest::keyRelease(inputMenu, Qt::Key_3);
+        QTest::keyClick(inputMenu, Qt::Key_Escape);
+        QTRY_VERIFY(!inputMenu->isVisible());
+
+        QTest::keyClick(&w, Qt::Key_A);
+        QCOMPARE(w.calls, QStringList{"Custum(3)"});
     }
 
     // Alt alone must not hand the keyboard to the menu bar: the arrows and Escape belong to
@@ -449,17 +539,57 @@ private slots:
         QCOMPARE(w.calls, QStringList{"ALLshutterOPEN()"});
     }
 
-    void aHeldKeyRunsItsCommandOnce()
+    // A held key goes on running its command at the keyboard's repeat rate. X11 sends a
+    // repeat as a release and a press; the release is not the key let go.
+    void everyAutoRepeatRunsTheChain_data()
+    {
+        QTest::addColumn<QList<int>>("pressed"); // Qt keys, pressed in order and held
+        QTest::addColumn<bool>("withReleases");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("times");
+        const int repeats = 5;
+        QTest::newRow("Up") << QList<int>{Qt::Key_Up} << false << "ALLshutterOPEN()" << repeats + 1;
+        QTest::newRow("Up, release and press") << QList<int>{Qt::Key_Up} << true << "ALLshutterOPEN()"
+                                               << repeats + 1;
+        QTest::newRow("A repeating while 3 held") << QList<int>{Qt::Key_3, Qt::Key_A} << true
+                                                  << "Custum(3)" << repeats + 2;
+    }
+    void everyAutoRepeatRunsTheChain()
+    {
+        QFETCH(QList<int>, pressed);
+        QFETCH(bool, withReleases);
+        QFETCH(QString, call);
+        QFETCH(int, times);
+        RecordingWindow w;
+        w.calls.clear();
+        for (int key : pressed)
+            QTest::keyPress(&w, Qt::Key(key));
+        const int repeating = pressed.last();
+        for (int k = 0; k < times - pressed.size(); ++k) {
+            if (withReleases) {
+                QKeyEvent up(QEvent::KeyRelease, repeating, Qt::NoModifier, QString(), true);
+                QApplication::sendEvent(&w, &up);
+            }
+            QKeyEvent down(QEvent::KeyPress, repeating, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(&w, &down);
+        }
+        for (int key : pressed)
+            QTest::keyRelease(&w, Qt::Key(key));
+        QCOMPARE(w.calls, QStringList(times, call));
+        QTest::keyClick(&w, Qt::Key_A); // all let go
+        QCOMPARE(w.calls.size(), times);
+    }
+
+    void aRepeatsReleaseIsNotTheKeyLetGo()
     {
         RecordingWindow w;
         w.calls.clear();
-        QTest::keyPress(&w, Qt::Key_Down);
-        for (int k = 0; k < 5; ++k) {
-            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
-            QApplication::sendEvent(&w, &repeat);
-        }
-        QTest::keyRelease(&w, Qt::Key_Down);
-        QCOMPARE(w.calls, QStringList{"ALLshutterCLOSE()"});
+        QTest::keyPress(&w, Qt::Key_Up);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(&w, &up);
+        QTest::keyClick(&w, Qt::Key_A);
+        QCOMPARE(w.calls, QStringList(2, "ALLshutterOPEN()"));
+        QTest::keyRelease(&w, Qt::Key_Up);
     }
 
     void shiftAloneRunsNothing()

@@ -1,4 +1,5 @@
 #include "panel/KeyChain.h"
+#include "panel/KeyStateSource.h"
 
 #include <QtTest>
 
@@ -40,21 +41,30 @@ private slots:
     {
         QFETCH(QList<Key>, held);
         QFETCH(Command, expected);
-        KeyChain chain;
+        TrackedKeys keys;
         for (Key k : held)
-            chain.press(k);
-        QCOMPARE(chain.command(), expected);
+            keys.pressed(k);
+        QCOMPARE(KeyChain::command(keys.heldKeys()), expected);
     }
 
-    void releaseAndReleaseAll()
+    void trackedKeysReleaseAndLoseTheKeyboard()
     {
-        KeyChain chain;
-        chain.press(Key::Digit3);
-        chain.press(Key::Digit1);
-        chain.release(Key::Digit1);
-        QCOMPARE(chain.command(), (Command{Action::Preset, 3}));
-        chain.releaseAll();
-        QCOMPARE(chain.command(), Command{});
+        TrackedKeys keys;
+        keys.pressed(Key::Digit3);
+        keys.pressed(Key::Digit1);
+        keys.released(Key::Digit1);
+        QCOMPARE(KeyChain::command(keys.heldKeys()), (Command{Action::Preset, 3}));
+        keys.keyboardLost();
+        QCOMPARE(KeyChain::command(keys.heldKeys()), Command{});
+    }
+
+    // The server's keymap is read at each key's own keycode.
+    void keycodeOfNamesTheSameKeyAsKeyOf()
+    {
+        for (int k = 0; k < KeyChain::KeyCount; ++k) {
+            const auto key = KeyChain::keyOf(KeyChain::keycodeOf(Key(k)), Qt::Key_A, Qt::NoModifier);
+            QCOMPARE(key ? int(*key) : -1, k);
+        }
     }
 
     void keyOf_data()

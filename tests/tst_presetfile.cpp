@@ -1,10 +1,13 @@
 #include "common/Documents.h"
 #include "panel/PresetFile.h"
+#include "FileMode.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -150,9 +153,48 @@ private slots:
         QFile blocker(dir.filePath(QStringLiteral("file-not-folder")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QVERIFY(!PresetFile::save(PresetFile::defaultMasks()));
+        QString error;
+        QVERIFY(!PresetFile::save(PresetFile::defaultMasks(), &error));
+        QVERIFY(!error.isEmpty());
         QVERIFY(!PresetFile::load().has_value());
         Documents::setFolderOverride(m_dir.path());
+    }
+
+    void aLeadingByteOrderMarkIsKept_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("before a mask") << QStringLiteral("\uFEFF101010101010101010101010");
+        QTest::newRow("alone") << QStringLiteral("\uFEFF");
+        QTest::newRow("two of them") << QStringLiteral("\uFEFF\uFEFFx");
+    }
+
+    void aLeadingByteOrderMarkIsKept()
+    {
+        QFETCH(QString, text);
+        PresetFile::Masks masks = PresetFile::defaultMasks();
+        masks[0] = text; // the very first bytes of the file
+        masks[5] = text;
+        QVERIFY(PresetFile::save(masks));
+        QCOMPARE(*PresetFile::load(), masks);
+    }
+
+    // Bytes that are no UTF-8 read as U+FFFD, three bytes each: a full record of them reads as
+    // what a save can hold, so a load after a save gives the same masks.
+    void bytesThatAreNoUtf8ReadAsTheySave()
+    {
+        const QByteArray record = '\xff' + QByteArray(255, '\xff');
+        const PresetFile::Masks first = PresetFile::decode(record);
+        QCOMPARE(first[0], QString(85, QChar(0xFFFD)));
+        QCOMPARE(PresetFile::decode(PresetFile::encode(first)), first);
+    }
+
+    void keepsAnOrdinaryMode()
+    {
+        // Unlike the settings file it holds nothing secret: the umask decides.
+        const mode_t mask = ::umask(022);
+        QVERIFY(PresetFile::createDefault());
+        ::umask(mask);
+        QCOMPARE(fileMode(PresetFile::path()), 0644);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "settings/NetworkCheck.h"
 #include "settings/OpenWindow.h"
 #include "settings/SettingsFile.h"
+#include "StderrCapture.h"
 
 #include <QAction>
 #include <QFile>
@@ -136,6 +137,65 @@ private slots:
         m_panel->close();
         QVERIFY(Shutdown::hasRun());
         QCOMPARE(read(SettingsFile::path()).size(), 811);
+    }
+
+    void failedSavesAreSaidAndFailTheExit_data()
+    {
+        QTest::addColumn<bool>("presetsBlocked");
+        QTest::addColumn<bool>("settingsBlocked");
+        QTest::addColumn<bool>("noFolder");
+        QTest::newRow("preset file") << true << false << false;
+        QTest::newRow("settings file") << false << true << false;
+        QTest::newRow("both files") << true << true << false;
+        QTest::newRow("no Documents folder") << true << true << true;
+        QTest::newRow("nothing") << false << false << false;
+    }
+
+    void failedSavesAreSaidAndFailTheExit()
+    {
+        QFETCH(bool, presetsBlocked);
+        QFETCH(bool, settingsBlocked);
+        QFETCH(bool, noFolder);
+        OpenWindow *settings = OpenWindow::create();
+        settings->findChild<QPushButton *>(QStringLiteral("PushButton1"))->click();
+        QVERIFY(m_panel);
+        m_panel->connectTimer()->stop();
+        const QString mask = QStringLiteral("110011001100110011001100");
+        m_panel->state().setCustumText(2, mask);
+
+        // A folder in a file's place makes its save fail; a file in the folder's place, both.
+        QVERIFY(QFile::remove(PresetFile::path()));
+        if (noFolder) {
+            QFile blocker(m_dir->filePath(QStringLiteral("Documents")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            Documents::setFolderOverride(blocker.fileName());
+        }
+        if (presetsBlocked && !noFolder)
+            QVERIFY(QDir().mkdir(PresetFile::path()));
+        if (settingsBlocked && !noFolder)
+            QVERIFY(QDir().mkdir(SettingsFile::path()));
+
+        StderrCapture stderrText;
+        m_panel->close();
+        QVERIFY(Shutdown::hasRun());
+        const QString said = stderrText.text();
+        QCOMPARE(Shutdown::exitCode(), presetsBlocked || settingsBlocked ? 1 : 0);
+
+        // Each failure names the whole path and a reason; the other file is still saved.
+        const auto saysNotSaved = [&said](const QString &path) {
+            return QDir::isAbsolutePath(path)
+                && said.contains(QRegularExpression(QRegularExpression::escape(path)
+                                                    + QStringLiteral(" was not saved: \\S")));
+        };
+        QCOMPARE(saysNotSaved(PresetFile::path()), presetsBlocked);
+        QCOMPARE(saysNotSaved(SettingsFile::path()), settingsBlocked);
+        PresetFile::Masks masks = PresetFile::defaultMasks();
+        masks[1] = mask;
+        if (!presetsBlocked)
+            QCOMPARE(read(PresetFile::path()), PresetFile::encode(masks));
+        if (!settingsBlocked)
+            QCOMPARE(read(SettingsFile::path()), SettingsFile::encode(SettingsData::factoryDefaults()));
     }
 };
 

@@ -1,11 +1,14 @@
 #include "common/Documents.h"
 #include "settings/SettingsFile.h"
+#include "FileMode.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestSettingsFile : public QObject
 {
@@ -163,8 +166,69 @@ private slots:
         QVERIFY(QDir::setCurrent(dir.path()));
         QString error;
         QVERIFY(!SettingsFile::save(SettingsData::factoryDefaults(), &error));
-        QVERIFY(SettingsFile::path().isEmpty());
+        QVERIFY(!error.isEmpty());
+        // The path still says where the file would have gone, for the message.
+        QCOMPARE(SettingsFile::path(), blocker.fileName() + QStringLiteral("/Documents/VantrellSetting.pref"));
         QVERIFY(!QFile::exists(dir.filePath(SettingsFile::FileName)));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Documents"))));
+        Documents::setFolderOverride({});
+    }
+
+    void onlyItsOwnerMayReadIt_data()
+    {
+        QTest::addColumn<int>("before"); // the mode of the file already there; -1: none
+        QTest::newRow("first save") << -1;
+        QTest::newRow("rewrite of a 0644 file") << 0644;
+        QTest::newRow("rewrite of a 0666 file") << 0666;
+    }
+
+    void onlyItsOwnerMayReadIt()
+    {
+        QFETCH(int, before);
+        QTemporaryDir dir;
+        Documents::setFolderOverride(dir.filePath(QStringLiteral("Documents")));
+        const mode_t oldMask = ::umask(0); // nothing masks the bits of a careless rewrite
+        if (before >= 0) {
+            QVERIFY(SettingsFile::save(SettingsData::factoryDefaults()));
+            QCOMPARE(::chmod(QFile::encodeName(SettingsFile::path()).constData(), mode_t(before)), 0);
+            QCOMPARE(fileMode(SettingsFile::path()), before);
+        }
+        const bool saved = SettingsFile::save(sample());
+        ::umask(oldMask);
+        QVERIFY(saved);
+        QCOMPARE(fileMode(SettingsFile::path()), 0600);
+        QFile file(SettingsFile::path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), SettingsFile::encode(sample())); // the format is unchanged
+        Documents::setFolderOverride({});
+    }
+
+    void aLeadingByteOrderMarkIsKept_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("before a password") << QStringLiteral("\uFEFFlanternix");
+        QTest::newRow("alone") << QStringLiteral("\uFEFF");
+        QTest::newRow("two of them") << QStringLiteral("\uFEFF\uFEFF投影");
+        QTest::newRow("inside") << QStringLiteral("PJ\uFEFF-01");
+    }
+
+    void aLeadingByteOrderMarkIsKept()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        Documents::setFolderOverride(dir.path());
+        SettingsData d = SettingsData::factoryDefaults();
+        d.address[0] = text; // the very first bytes of the file
+        d.password[7] = text;
+        d.name[12] = text;
+        d.caption[9] = text;
+        QVERIFY(SettingsFile::save(d));
+        QFile file(SettingsFile::path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const SettingsFile::Decoded back = SettingsFile::decode(file.readAll(), SettingsData::factoryDefaults());
+        QVERIFY(back.complete());
+        QCOMPARE(back.data.password[7], text);
+        QCOMPARE(back.data, d);
         Documents::setFolderOverride({});
     }
 

@@ -12,7 +12,7 @@ struct Step
     Shutdown::Stage stage;
     QPointer<QObject> context;
     bool hadContext;
-    std::function<void()> fn;
+    std::function<bool()> fn;
 };
 
 std::vector<Step> &steps()
@@ -22,12 +22,13 @@ std::vector<Step> &steps()
 }
 
 bool g_ran = false;
+int g_exitCode = 0;
 
 } // namespace
 
 namespace Shutdown {
 
-void addStep(Stage stage, QObject *context, std::function<void()> step)
+void addCheckedStep(Stage stage, QObject *context, std::function<bool()> step)
 {
     steps().push_back({stage, context, context != nullptr, std::move(step)});
 }
@@ -42,12 +43,16 @@ void run(int exitCode)
     steps().clear();
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const Step &a, const Step &b) { return a.stage < b.stage; });
+    bool allDone = true;
     for (const Step &s : ordered) {
         if (s.hadContext && !s.context)
             continue;
-        s.fn();
+        if (!s.fn())
+            allDone = false;
     }
-    QCoreApplication::exit(exitCode);
+    // A lost save must not look like a clean exit to whoever started the program.
+    g_exitCode = exitCode == 0 && !allDone ? 1 : exitCode;
+    QCoreApplication::exit(g_exitCode);
 }
 
 bool hasRun()
@@ -55,10 +60,16 @@ bool hasRun()
     return g_ran;
 }
 
+int exitCode()
+{
+    return g_exitCode;
+}
+
 void resetForTests()
 {
     steps().clear();
     g_ran = false;
+    g_exitCode = 0;
 }
 
 } // namespace Shutdown

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <functional>
+#include <type_traits>
 
 // The one road out of the program. Every way of quitting (close boxes, the quit item,
 // Escape, the settings window's own button) comes here; Qt's own quit would skip hidden
@@ -16,13 +17,27 @@ enum class Stage {
     SaveSettings = 3,
 };
 
+// A step returns false when it failed (it has said why); one returning nothing cannot fail.
 // The step is skipped when context has been destroyed before the shutdown.
-void addStep(Stage stage, QObject *context, std::function<void()> step);
+void addCheckedStep(Stage stage, QObject *context, std::function<bool()> step);
 
-// Runs the steps (at most once per run) and then ends the event loop with exitCode.
+template <typename Step>
+void addStep(Stage stage, QObject *context, Step step)
+{
+    if constexpr (std::is_void_v<std::invoke_result_t<Step &>>)
+        addCheckedStep(stage, context, [step = std::move(step)]() mutable { step(); return true; });
+    else
+        addCheckedStep(stage, context, std::move(step));
+}
+
+// Runs the steps (at most once per run) and then ends the event loop with exitCode, or
+// with 1 when exitCode is 0 and a step failed.
 void run(int exitCode = 0);
 
 bool hasRun();
+
+// The status the run ended the event loop with; 0 before any run.
+int exitCode();
 
 // Tests only: forget all steps and allow another run.
 void resetForTests();

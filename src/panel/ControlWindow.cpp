@@ -1,6 +1,7 @@
 #include "panel/ControlWindow.h"
 
 #include "commands/PanelCommands.h"
+#include "common/Documents.h"
 #include "common/Fonts.h"
 #include "common/Resources.h"
 #include "common/SettingsStore.h"
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -119,9 +121,14 @@ ControlWindow::~ControlWindow() = default;
 void ControlWindow::layoutWindow()
 {
     setMenuBar(ControlMenu::instance()->createMenuBar(this));
-    // A key released while a menu is open is never seen here: forget what was held.
+    // A key released while a menu is open or another window has the focus is never seen
+    // here: forget what was held.
     for (QMenu *menu : menuBar()->findChildren<QMenu *>())
-        connect(menu, &QMenu::aboutToShow, this, [this] { m_keys.releaseAll(); });
+        connect(menu, &QMenu::aboutToShow, this, [this] { m_keySource->keyboardLost(); });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
+        if (focus != windowHandle())
+            m_keySource->keyboardLost();
+    });
     setWindowTitle(QString::fromUtf16(Version::Title));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -310,7 +317,7 @@ void ControlWindow::registerShutdownSteps()
 {
     Shutdown::addStep(Shutdown::Stage::StopPolling, this, [this] { m_connectTimer->stop(); });
     Shutdown::addStep(Shutdown::Stage::CloseConnections, this, [this] { PortClose(); });
-    Shutdown::addStep(Shutdown::Stage::SavePresets, this, [this] { savePresets(); });
+    Shutdown::addStep(Shutdown::Stage::SavePresets, this, [this] { return savePresets(); });
 }
 
 QString ControlWindow::pjNameText(int slot) const
@@ -379,12 +386,17 @@ void ControlWindow::OpenSetting()
 
 // ---- Closing ----
 
-void ControlWindow::savePresets() const
+bool ControlWindow::savePresets() const
 {
     PresetFile::Masks masks;
     for (int n = 1; n <= Slots::PresetCount; ++n)
         masks[n - 1] = m_state.custumText(n);
-    PresetFile::save(masks); // a failed save must not stop the quit
+    // A failed save must not stop the quit, but is said and fails the exit status.
+    QString error;
+    if (PresetFile::save(masks, &error))
+        return true;
+    Documents::reportNotSaved(PresetFile::path(), error);
+    return false;
 }
 
 void ControlWindow::quitFromPanel()
@@ -403,41 +415,46 @@ void ControlWindow::closeEvent(QCloseEvent *event)
 void ControlWindow::keyPressEvent(QKeyEvent *event)
 {
     event->ignore(); // no key is consumed
-    // A key held down repeats; its command goes out once per press, not 30 times a second
-    // to every projector.
-    if (KeyChain::isModifierKey(event->key()) || event->isAutoRepeat())
+    // Auto-repeats run the chain like any press: a held key goes on sending at the
+    // keyboard's repeat rate.
+    if (KeyChain::isModifierKey(event->key()))
         return;
     if (const auto key = KeyChain::keyOf(event->nativeScanCode(), event->key(), event->modifiers()))
-        m_keys.press(*key);
+        m_keySource->pressed(*key);
     Event_KeyDown();
 }
 
 void ControlWindow::keyReleaseEvent(QKeyEvent *event)
 {
     event->ignore();
-    if (event->isAutoRepeat())
+    if (event->isAutoRepeat()) // the key is still down
         return;
     if (const auto key = KeyChain::keyOf(event->nativeScanCode(), event->key(), event->modifiers()))
-        m_keys.release(*key);
+        m_keySource->released(*key);
 }
 
 void ControlWindow::changeEvent(QEvent *event)
 {
     // Releases are not seen while another window has the keyboard.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        m_keys.releaseAll();
+        m_keySource->keyboardLost();
     QMainWindow::changeEvent(event);
 }
 
 bool ControlWindow::Event_KeyDown()
 {
-    runKeyCommand(m_keys.command());
+    runKeyCommand(KeyChain::command(m_keySource->heldKeys()));
     return false;
 }
 
 void ControlWindow::KeydownTimer_Action()
 {
-    runKeyCommand(m_keys.command());
+    runKeyCommand(KeyChain::command(m_keySource->heldKeys()));
+}
+
+void ControlWindow::setKeyStateSource(std::unique_ptr<KeyStateSource> source)
+{
+    m_keySource = std::move(source);
 }
 
 void ControlWindow::runKeyCommand(KeyChain::Command command)
@@ -469,7 +486,7 @@ void ControlWindow::showNameMenu(int slot, const QPoint &globalPos)
 {
     QPointer<ControlWindow> self(this);
     QMenu menu; // not owned by the window: it may go away while the menu is open
-    connect(&menu, &QMenu::aboutToShow, this, [this] { m_keys.releaseAll(); });
+    connect(&menu, &QMenu::aboutToShow, this, [this] { m_keySource->keyboardLost(); });
     PJName_ConstructContextualMenu(slot, &menu);
     if (menu.isEmpty())
         return;

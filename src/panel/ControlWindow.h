@@ -3,6 +3,7 @@
 #include "commands/InputCommands.h"
 #include "common/Slots.h"
 #include "panel/KeyChain.h"
+#include "panel/KeyStateSource.h"
 #include "panel/PanelState.h"
 
 #include <QMainWindow>
@@ -97,6 +98,8 @@ public:
     // The key shortcuts, on the keys held now.
     bool Event_KeyDown();
     void KeydownTimer_Action();
+    // Where the keys held now are read; KeyStateSource::forPlatform() until replaced.
+    void setKeyStateSource(std::unique_ptr<KeyStateSource> source);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -126,7 +129,7 @@ private:
     void OpenVisible();
     void OpenSetting();
 
-    void savePresets() const;
+    bool savePresets() const;
     void runKeyCommand(KeyChain::Command command);
     void quitFromPanel();
     void showNameMenu(int slot, const QPoint &globalPos);
@@ -145,7 +148,7 @@ private:
     }
 
     PanelState m_state;
-    KeyChain m_keys;
+    std::unique_ptr<KeyStateSource> m_keySource = KeyStateSource::forPlatform();
     // Declared after the state they work on, so they go first.
     std::unique_ptr<ProjectorConnections> m_connections;
     std::unique_ptr<PanelCommands> m_commands;

@@ -11,7 +11,7 @@ struct KeyRow
     int qtKey;
 };
 
-// Table order is test order.
+// Table order is test order; row i is Key(i).
 constexpr KeyRow Rows[KeyChain::KeyCount] = {
     {Key::Escape, 9, Qt::Key_Escape},
     {Key::Down, 116, Qt::Key_Down},
@@ -29,6 +29,15 @@ constexpr KeyRow Rows[KeyChain::KeyCount] = {
     {Key::Digit9, 18, Qt::Key_9},
     {Key::Digit0, 19, Qt::Key_0},
 };
+
+constexpr bool rowsFollowTheKeys()
+{
+    for (int i = 0; i < KeyChain::KeyCount; ++i)
+        if (static_cast<int>(Rows[i].key) != i)
+            return false;
+    return true;
+}
+static_assert(rowsFollowTheKeys());
 
 } // namespace
 
@@ -84,10 +93,15 @@ KeyChain::Command KeyChain::commandOf(Key key)
     return {Action::Preset, static_cast<int>(key) - static_cast<int>(Key::Digit1) + 1};
 }
 
-KeyChain::Command KeyChain::command() const
+quint32 KeyChain::keycodeOf(Key key)
+{
+    return Rows[static_cast<int>(key)].scanCode;
+}
+
+KeyChain::Command KeyChain::command(const KeySet &held)
 {
     for (const KeyRow &row : Rows)
-        if (isHeld(row.key))
+        if (held.test(static_cast<size_t>(row.key)))
             return commandOf(row.key);
     return {};
 }

@@ -7,6 +7,7 @@
 
 // The panel's keyboard shortcuts. What counts is which physical keys are held, not which
 // key raised the event: the first held key in table order wins, and at most one command runs.
+// Which keys are held is told by a KeyStateSource.
 class KeyChain
 {
 public:
@@ -37,14 +38,12 @@ public:
     // The command of one key held alone.
     static Command commandOf(Key key);
 
-    void press(Key key) { m_held.set(static_cast<size_t>(key)); }
-    void release(Key key) { m_held.reset(static_cast<size_t>(key)); }
-    void releaseAll() { m_held.reset(); }
-    bool isHeld(Key key) const { return m_held.test(static_cast<size_t>(key)); }
+    // The X11 keycode of a key (the index into the server's keymap).
+    static quint32 keycodeOf(Key key);
+
+    // A set of table keys, indexed by Key.
+    using KeySet = std::bitset<KeyCount>;
 
     // The command of the first held key in table order; Action::None when none is held.
-    Command command() const;
-
-private:
-    std::bitset<KeyCount> m_held;
+    static Command command(const KeySet &held);
 };

@@ -40,8 +40,7 @@ QString path()
 
 bool exists()
 {
-    const QString p = path();
-    return !p.isEmpty() && QFileInfo(p).isFile();
+    return QFileInfo(path()).isFile();
 }
 
 bool createDefault()
@@ -51,10 +50,7 @@ bool createDefault()
 
 std::optional<Masks> load()
 {
-    const QString p = path();
-    if (p.isEmpty())
-        return std::nullopt;
-    QFile file(p);
+    QFile file(path());
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // Ten records of at most 256 bytes each: nothing past that is ever read.
@@ -63,9 +59,9 @@ std::optional<Masks> load()
     return decode(bytes);
 }
 
-bool save(const Masks &masks)
+bool save(const Masks &masks, QString *error)
 {
-    return !path().isEmpty() && Documents::replaceFile(QString::fromLatin1(FileName), encode(masks));
+    return Documents::replaceFile(QString::fromLatin1(FileName), encode(masks), error);
 }
 
 } // namespace PresetFile

@@ -36,7 +36,8 @@ bool createDefault();
 // The masks read from the file, or nothing when it cannot be opened.
 std::optional<Masks> load();
 
-// Replaces the file as a whole (never leaves half a file behind). False when it failed.
-bool save(const Masks &masks);
+// Replaces the file as a whole (never leaves half a file behind). False (with a reason)
+// when it failed.
+bool save(const Masks &masks, QString *error = nullptr);
 
 } // namespace PresetFile

@@ -1,6 +1,7 @@
 #include "settings/OpenWindow.h"
 
 #include "common/Dialogs.h"
+#include "common/Documents.h"
 #include "common/Fonts.h"
 #include "common/LengthPrefixed.h"
 #include "common/Resources.h"
@@ -91,6 +92,10 @@ OpenWindow *OpenWindow::create(OpenResult *result)
     if (result)
         *result = r;
     if (r == OpenResult::Ready) {
+        // Only a window opened for use saves at quit: after "LANポートが見つかりません" the
+        // file stays as it was, however the program is stopped.
+        Shutdown::addStep(Shutdown::Stage::SaveSettings, window,
+                          [window] { return window->Event_Close(); });
         window->show();
         window->m_address[0]->setFocus();
     }
@@ -122,8 +127,6 @@ OpenWindow::OpenWindow()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     CreateControls();
-
-    Shutdown::addStep(Shutdown::Stage::SaveSettings, this, [this] { Event_Close(); });
 }
 
 OpenWindow::~OpenWindow()
@@ -281,12 +284,13 @@ OpenWindow::OpenResult OpenWindow::Event_Open()
     return OpenResult::Ready;
 }
 
-void OpenWindow::Event_Close()
+bool OpenWindow::Event_Close()
 {
     QString error;
-    if (!SettingsFile::save(values(), &error))
-        qWarning("Settings file %s was not saved: %s", qPrintable(GetPrefFile()),
-                 qPrintable(error));
+    if (SettingsFile::save(values(), &error))
+        return true;
+    Documents::reportNotSaved(GetPrefFile(), error);
+    return false;
 }
 
 void OpenWindow::PushButton1_Action()

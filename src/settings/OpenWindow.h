@@ -58,7 +58,8 @@ private:
     OpenWindow();
     void CreateControls();
     OpenResult Event_Open();
-    void Event_Close();
+    // Saves the settings file; false (said on standard error) when it could not.
+    bool Event_Close();
 
     std::array<QLineEdit *, Slots::Count> m_address{};
     std::array<QLineEdit *, Slots::Count> m_password{};

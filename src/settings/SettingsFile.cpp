@@ -56,7 +56,9 @@ QString path()
 
 bool save(const SettingsData &data, QString *error)
 {
-    return Documents::replaceFile(FileName, encode(data), error);
+    // The projectors' passwords are in it, in clear: for its owner's eyes only.
+    return Documents::replaceFile(FileName, encode(data), error,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace SettingsFile

@@ -28,7 +28,8 @@ Decoded decode(const QByteArray &bytes, const SettingsData &base);
 // The file's path in the Documents folder, whether or not it exists.
 QString path();
 
-// Replaces the file only once the new one is complete. False (with a reason) on failure.
+// Replaces the file only once the new one is complete, readable by its owner only (mode 0600,
+// a rewrite included). False (with a reason) on failure.
 bool save(const SettingsData &data, QString *error = nullptr);
 
 } // namespace SettingsFile
