@@ -2,12 +2,12 @@
 // projectors run, and how much memory the panel's connections take.
 //   vantrell-bench [rounds]
 
+#include "TestProjector.h"
 #include "common/SettingsStore.h"
-#include "panel/PanelState.h"
 #include "pjlink/Digest.h"
 #include "pjlink/ProjectorConnections.h"
 #include "pjlink/ReplyParser.h"
-#include "TestProjector.h"
+#include "state/PanelState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building and running need, on Debian (12 or later), when it is missing.
+# Installs what building, running and testing need, on Debian (12 or later), when it is missing.
 set -euo pipefail
 
-packages=(qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev pkg-config cmake ninja-build g++ clang libclang-rt-dev fonts-noto-cjk qt6-translations-l10n)
+packages=(qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev pkg-config cmake ninja-build g++ clang libclang-rt-dev
+          fonts-noto-cjk qt6-translations-l10n xvfb xauth xdotool)
 
 missing=()
 for p in "${packages[@]}"; do

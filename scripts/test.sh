@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Set up, then build and run every test twice: a normal build, and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then run each libFuzzer target for a while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

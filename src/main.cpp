@@ -2,7 +2,7 @@
 #include "common/QuitSignals.h"
 #include "common/Shutdown.h"
 #include "common/Version.h"
-#include "panel/ControlMenu.h"
+#include "menubar/ControlMenu.h"
 #include "panel/ControlWindow.h"
 #include "settings/OpenWindow.h"
 

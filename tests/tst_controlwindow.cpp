@@ -3,9 +3,9 @@
 #include "common/Documents.h"
 #include "common/Keyboard.h"
 #include "common/Shutdown.h"
-#include "panel/ControlMenu.h"
+#include "files/PresetFile.h"
+#include "menubar/ControlMenu.h"
 #include "panel/PanelWidgets.h"
-#include "panel/PresetFile.h"
 
 #include <QAction>
 #include <QCryptographicHash>

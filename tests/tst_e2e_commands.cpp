@@ -4,7 +4,7 @@
 #include "PanelRig.h"
 #include "TestProjector.h"
 #include "common/Shutdown.h"
-#include "panel/ControlMenu.h"
+#include "menubar/ControlMenu.h"
 #include "panel/ControlWindow.h"
 #include "panel/PanelWidgets.h"
 #include "pjlink/ProjectorConnections.h"

@@ -3,7 +3,7 @@
 
 #include "PanelRig.h"
 #include "TestProjector.h"
-#include "panel/ControlMenu.h"
+#include "menubar/ControlMenu.h"
 #include "panel/ControlWindow.h"
 
 #include <QAction>

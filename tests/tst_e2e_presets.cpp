@@ -5,9 +5,9 @@
 #include "TestProjector.h"
 #include "common/Keyboard.h"
 #include "common/Shutdown.h"
+#include "files/PresetFile.h"
 #include "panel/ControlWindow.h"
 #include "panel/PanelWidgets.h"
-#include "panel/PresetFile.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "PanelFixture.h"
 #include "common/Documents.h"
 #include "common/Shutdown.h"
-#include "panel/ControlMenu.h"
+#include "menubar/ControlMenu.h"
 
 #include <QAction>
 #include <QApplication>

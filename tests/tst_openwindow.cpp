@@ -1,9 +1,9 @@
 #include "common/Dialogs.h"
 #include "common/Documents.h"
 #include "common/Shutdown.h"
+#include "files/SettingsFile.h"
 #include "settings/NetworkCheck.h"
 #include "settings/OpenWindow.h"
-#include "settings/SettingsFile.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>

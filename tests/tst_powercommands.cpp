@@ -1,7 +1,7 @@
 #include "RecordingProjectorLinks.h"
 #include "commands/PanelCommands.h"
 #include "common/Dialogs.h"
-#include "panel/PanelState.h"
+#include "state/PanelState.h"
 
 #include <QtTest>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "common/Documents.h"
-#include "panel/PresetFile.h"
 #include "FileMode.h"
+#include "common/Documents.h"
+#include "files/PresetFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The program as the operator starts it: first run, and being told to stop from outside.
 
-#include "settings/SettingsFile.h"
 #include "FileMode.h"
+#include "files/SettingsFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,16 +1,16 @@
 // Every way out of the program saves both files with what they hold at that moment,
 // each exactly once.
 
+#include "StderrCapture.h"
 #include "common/Dialogs.h"
 #include "common/Documents.h"
 #include "common/Shutdown.h"
-#include "panel/ControlMenu.h"
+#include "files/PresetFile.h"
+#include "files/SettingsFile.h"
+#include "menubar/ControlMenu.h"
 #include "panel/ControlWindow.h"
-#include "panel/PresetFile.h"
 #include "settings/NetworkCheck.h"
 #include "settings/OpenWindow.h"
-#include "settings/SettingsFile.h"
-#include "StderrCapture.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "FakeSettingsStore.h"
 #include "PjlinkRig.h"
-#include "panel/PanelState.h"
 #include "pjlink/Digest.h"
 #include "pjlink/ProjectorConnections.h"
 #include "pjlink/ReplyParser.h"
+#include "state/PanelState.h"
 
 #include <QtTest>
 

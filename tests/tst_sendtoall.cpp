@@ -1,6 +1,6 @@
 #include "RecordingProjectorLinks.h"
-#include "panel/PanelState.h"
 #include "pjlink/Send.h"
+#include "state/PanelState.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "common/Documents.h"
-#include "settings/SettingsFile.h"
 #include "FileMode.h"
+#include "common/Documents.h"
+#include "files/SettingsFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

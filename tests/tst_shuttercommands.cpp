@@ -1,6 +1,6 @@
 #include "RecordingProjectorLinks.h"
 #include "commands/PanelCommands.h"
-#include "panel/PanelState.h"
+#include "state/PanelState.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "RecordingProjectorLinks.h"
 #include "common/Keyboard.h"
-#include "panel/PanelState.h"
 #include "presets/ShutterPresets.h"
+#include "state/PanelState.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Inputs.h"
-#include "panel/PanelState.h"
+#include "state/PanelState.h"
 
 #include <QString>
 #include <array>

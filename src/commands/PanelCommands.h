@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/InputCommands.h"
-#include "panel/PanelState.h"
+#include "state/PanelState.h"
 
 #include <QByteArray>
 #include <QObject>

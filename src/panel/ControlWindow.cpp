@@ -7,10 +7,10 @@
 #include "common/SettingsStore.h"
 #include "common/Shutdown.h"
 #include "common/Version.h"
-#include "panel/ControlMenu.h"
+#include "files/PresetFile.h"
+#include "menubar/ControlMenu.h"
 #include "panel/PanelLayout.h"
 #include "panel/PanelWidgets.h"
-#include "panel/PresetFile.h"
 #include "pjlink/ProjectorConnections.h"
 #include "slotmenu/SlotInputMenu.h"
 

@@ -4,7 +4,7 @@
 #include "common/Slots.h"
 #include "panel/KeyChain.h"
 #include "panel/KeyStateSource.h"
-#include "panel/PanelState.h"
+#include "state/PanelState.h"
 
 #include <QMainWindow>
 #include <array>

@@ -2,7 +2,7 @@
 // timers and keys in ControlWindow.cpp; the work itself is done by the plain classes.
 
 #include "commands/PanelCommands.h"
-#include "panel/ControlMenu.h"
+#include "menubar/ControlMenu.h"
 #include "panel/ControlWindow.h"
 #include "pjlink/ProjectorConnections.h"
 #include "presets/ShutterPresets.h"

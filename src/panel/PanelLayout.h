@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Slots.h"
-#include "panel/PanelState.h"
+#include "state/PanelState.h"
 
 #include <QRect>
 #include <array>

@@ -5,6 +5,17 @@
 #include <QPainter>
 #include <QPainterPath>
 
+QColor lampQColor(LampColor color)
+{
+    switch (color) {
+    case LampColor::Grey: return QColor(0xC0, 0xC0, 0xC0);
+    case LampColor::Yellow: return QColor(255, 255, 0);
+    case LampColor::Black: return QColor(0, 0, 0);
+    case LampColor::Red: return QColor(255, 0, 0);
+    }
+    return QColor(0xC0, 0xC0, 0xC0);
+}
+
 OvalWidget::OvalWidget(const QColor &fill, const QColor &border, qreal borderWidth,
                        QWidget *parent)
     : QWidget(parent)

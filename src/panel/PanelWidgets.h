@@ -1,9 +1,14 @@
 #pragma once
 
+#include "state/PanelState.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QPixmap>
 #include <QWidget>
+
+// How a shutter lamp's state looks on screen.
+QColor lampQColor(LampColor color);
 
 // A filled circle with an optional border; reports a mouse press on it.
 class OvalWidget : public QWidget

@@ -1,9 +1,9 @@
 #include "pjlink/ProjectorConnections.h"
 
 #include "common/SettingsStore.h"
-#include "panel/PanelState.h"
 #include "pjlink/ReplyParser.h"
 #include "pjlink/Send.h"
+#include "state/PanelState.h"
 
 #include <QTcpSocket>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/PanelState.h"
+#include "state/LampColor.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/PanelState.h"
+#include "state/PanelState.h"
 
 #include <QByteArray>
 #include <optional>

@@ -2,9 +2,9 @@
 
 #include "common/Keyboard.h"
 #include "common/Slots.h"
-#include "panel/PanelState.h"
 #include "pjlink/ProjectorLinks.h"
 #include "pjlink/Send.h"
+#include "state/PanelState.h"
 
 #include <QList>
 #include <QString>

@@ -7,9 +7,9 @@
 #include "common/Resources.h"
 #include "common/Shutdown.h"
 #include "common/Version.h"
-#include "panel/ControlMenu.h"
+#include "files/SettingsFile.h"
+#include "menubar/ControlMenu.h"
 #include "settings/NetworkCheck.h"
-#include "settings/SettingsFile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/SettingsStore.h"
-#include "settings/SettingsData.h"
+#include "files/SettingsData.h"
 
 #include <QMainWindow>
 #include <array>

@@ -3,9 +3,9 @@
 #include "common/Dialogs.h"
 #include "common/Inputs.h"
 #include "common/Slots.h"
-#include "panel/PanelState.h"
 #include "pjlink/ProjectorLinks.h"
 #include "pjlink/Send.h"
+#include "state/PanelState.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 // Any file read as presets must save as exactly ten records that read back to the same masks.
 #include "FuzzCheck.h"
 #include "common/LengthPrefixed.h"
-#include "panel/PresetFile.h"
+#include "files/PresetFile.h"
 
 #include <cstddef>
 #include <cstdint>

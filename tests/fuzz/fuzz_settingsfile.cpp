@@ -1,7 +1,7 @@
 // Any file read as settings must save as a complete file that reads back to the same values.
 #include "FuzzCheck.h"
-#include "settings/SettingsData.h"
-#include "settings/SettingsFile.h"
+#include "files/SettingsData.h"
+#include "files/SettingsFile.h"
 
 #include <cstddef>
 #include <cstdint>

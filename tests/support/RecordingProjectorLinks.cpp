@@ -1,6 +1,6 @@
 #include "RecordingProjectorLinks.h"
 
-#include "panel/PanelState.h"
+#include "state/PanelState.h"
 
 RecordingProjectorLinks::RecordingProjectorLinks() = default;
 

@@ -1,15 +1,4 @@
-#include "panel/PanelState.h"
-
-QColor lampQColor(LampColor color)
-{
-    switch (color) {
-    case LampColor::Grey: return QColor(0xC0, 0xC0, 0xC0);
-    case LampColor::Yellow: return QColor(255, 255, 0);
-    case LampColor::Black: return QColor(0, 0, 0);
-    case LampColor::Red: return QColor(255, 0, 0);
-    }
-    return QColor(0xC0, 0xC0, 0xC0);
-}
+#include "state/PanelState.h"
 
 PanelState::PanelState(QObject *parent)
     : QObject(parent)

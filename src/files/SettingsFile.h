@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SettingsData.h"
+#include "files/SettingsData.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "panel/PresetFile.h"
+#include "files/PresetFile.h"
 
 #include "common/Documents.h"
 #include "common/LengthPrefixed.h"

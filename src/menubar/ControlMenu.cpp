@@ -1,4 +1,4 @@
-#include "panel/ControlMenu.h"
+#include "menubar/ControlMenu.h"
 
 #include "commands/InputCommands.h"
 #include "common/Inputs.h"

@@ -1,4 +1,4 @@
-#include "settings/SettingsFile.h"
+#include "files/SettingsFile.h"
 
 #include "common/Documents.h"
 #include "common/LengthPrefixed.h"

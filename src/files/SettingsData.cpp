@@ -1,4 +1,4 @@
-#include "settings/SettingsData.h"
+#include "files/SettingsData.h"
 
 SettingsData SettingsData::factoryDefaults()
 {

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "common/Slots.h"
+#include "state/LampColor.h"
 
 #include <QByteArray>
-#include <QColor>
 #include <QObject>
 #include <QString>
 #include <array>
-
-// A shutter lamp shows exactly one of these; commands compare them for equality.
-enum class LampColor { Grey, Yellow, Black, Red };
-QColor lampQColor(LampColor color);
 
 // Which of the two power menu items shows a check mark.
 enum class PowerMark { None, On, Off };
