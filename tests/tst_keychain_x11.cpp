@@ -22,6 +22,19 @@ class TestKeyChainX11 : public QObject
     FakeSettingsStore m_store = FakeSettingsStore::withFactoryValues();
     QString m_xdotool;
 
+    // Shown with the keyboard, its poll stopped (its ticks would be noted among the calls).
+    static bool showActive(RecordingWindow &w)
+    {
+        w.connectTimer()->stop();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return false;
+        w.activateWindow(); // there may be no window manager to do it
+        if (!QTest::qWaitForWindowActive(&w))
+            return false;
+        w.calls.clear();
+        return true;
+    }
+
     void xdotool(const QStringList &arguments)
     {
         QCOMPARE(QProcess::execute(m_xdotool, arguments), 0);
@@ -44,11 +57,7 @@ private slots:
     void theServersKeyboardDecides()
     {
         RecordingWindow w;
-        w.connectTimer()->stop(); // its ticks would be noted among the calls
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow(); // there may be no window manager to do it
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.calls.clear();
+        QVERIFY(showActive(w));
 
         xdotool({"keydown", "3"});
         QTRY_VERIFY(!w.calls.isEmpty());
@@ -85,11 +94,7 @@ private slots:
     void aHeldKeyRepeatsItsCommand()
     {
         RecordingWindow w;
-        w.connectTimer()->stop(); // its ticks would be noted among the calls
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow(); // there may be no window manager to do it
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.calls.clear();
+        QVERIFY(showActive(w));
         xdotool({"keydown", "Up"});
         QTRY_VERIFY_WITH_TIMEOUT(w.calls.size() >= 5, 10000);
         xdotool({"keyup", "Up"});
