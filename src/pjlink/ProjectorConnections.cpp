@@ -132,7 +132,7 @@ void ProjectorConnections::tick()
         const QString address = storeAddress(slot);
         m_state.setConnectText(slot, QStringLiteral("UNConnect : ") + address);
         m_state.setLamp(slot, LampColor::Grey);
-        connectSlot(slot, storeAddress(slot));
+        connectSlot(slot, address);
     }
 
     PJLink::clearAllWays(m_state, *this);
