@@ -39,8 +39,7 @@ private slots:
         RecordingProjectorLinks links;
         links.watch(state);
         fillReceiveBuffers(state);
-        for (int slot : connected)
-            links.setConnected(slot, true);
+        links.setConnected(connected);
 
         PJLink::sendToAll(state, links, "%1AVMT 30\r");
 

@@ -56,8 +56,7 @@ private slots:
         RecordingProjectorLinks links;
         links.watch(state);
         fillReceiveBuffers(state);
-        for (int slot : connected)
-            links.setConnected(slot, true);
+        links.setConnected(connected);
         state.setCustumText(4, mask);
 
         ShutterPresets::custum(state, links, 4);

@@ -29,6 +29,12 @@ public:
 
     void setConnected(int slot, bool connected) { m_connected[slot] = connected; }
     void setAllConnected(bool connected) { m_connected.fill(connected); }
+    // These slots connected, the others left as they are.
+    void setConnected(const QList<int> &which)
+    {
+        for (int slot : which)
+            m_connected[slot] = true;
+    }
 
     // Logs "clear <slot>" whenever a receive buffer of state becomes empty.
     void watch(PanelState &state);
