@@ -67,8 +67,7 @@ private slots:
     void initTestCase()
     {
         rig = std::make_unique<PanelRig>(Hosts);
-        for (int s = 0; s < Slots::Count; ++s)
-            rig->addProjector(s);
+        rig->addProjectorsForAllSlots();
     }
 
     void cleanupTestCase() { rig.reset(); }

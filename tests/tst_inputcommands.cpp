@@ -3,8 +3,8 @@
 #include "state/PanelState.h"
 
 #include <QSet>
-#include <algorithm>
 #include <QtTest>
+#include <algorithm>
 
 class TestInputCommands : public QObject
 {
@@ -53,11 +53,9 @@ private slots:
         RecordingProjectorLinks links;
         links.watch(state);
         fillReceiveBuffers(state);
-        const LampColor colours[] = {LampColor::Grey, LampColor::Yellow, LampColor::Black, LampColor::Red};
-        for (int slot = 0; slot < Slots::Count; ++slot) {
-            state.setLamp(slot, colours[slot % 4]);
+        paintLampsInTurn(state);
+        for (int slot = 0; slot < Slots::Count; ++slot)
             links.setConnected(slot, (slot / 4) % 2 == 0);
-        }
         const auto row = std::find_if(InputCommands::Items.begin(), InputCommands::Items.end(),
                                       [&](const InputCommands::Item &i) { return item == QLatin1String(i.name); });
         QVERIFY(row != InputCommands::Items.end());

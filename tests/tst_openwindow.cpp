@@ -29,6 +29,7 @@ class TestOpenWindow : public QObject
     }
     void writeFile(const QByteArray &bytes) const
     {
+        QDir().mkpath(Documents::folder());
         QFile f(SettingsFile::path());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);

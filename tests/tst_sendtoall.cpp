@@ -62,9 +62,7 @@ private slots:
         PanelState state;
         RecordingProjectorLinks links;
         links.setAllConnected(true);
-        const LampColor colours[] = {LampColor::Grey, LampColor::Yellow, LampColor::Black, LampColor::Red};
-        for (int slot = 0; slot < Slots::Count; ++slot)
-            state.setLamp(slot, colours[slot % 4]);
+        paintLampsInTurn(state);
         PJLink::sendToAll(state, links, "%1POWR 1\r");
         for (int slot = 0; slot < Slots::Count; ++slot)
             QCOMPARE(links.writes(slot), QList<QByteArray>{"%1POWR 1\r"});

@@ -32,11 +32,9 @@ private slots:
         RecordingProjectorLinks links;
         links.watch(state);
         fillReceiveBuffers(state);
-        const LampColor colours[] = {LampColor::Grey, LampColor::Yellow, LampColor::Black, LampColor::Red};
-        for (int slot = 0; slot < Slots::Count; ++slot) {
-            state.setLamp(slot, colours[slot % 4]);
+        paintLampsInTurn(state);
+        for (int slot = 0; slot < Slots::Count; ++slot)
             links.setConnected(slot, anyConnected && slot % 3 != 1);
-        }
         state.pressOnly(PanelButtons::preset(3));
         QList<int> buttonWrites;
         connect(&state, &PanelState::buttonPressedChanged, this, [&](int b) { buttonWrites << b; });
@@ -57,7 +55,7 @@ private slots:
             QCOMPARE(state.buttonPressed(b), b == pressed);
         QCOMPARE(buttonWrites, (QList<int>{pressed, PanelButtons::preset(3)}));
         for (int slot = 0; slot < Slots::Count; ++slot)
-            QCOMPARE(state.lamp(slot), colours[slot % 4]);
+            QCOMPARE(state.lamp(slot), lampInTurn(slot));
     }
 
     void allShuttersTwiceSendsTwice()

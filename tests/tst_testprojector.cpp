@@ -68,6 +68,7 @@ private slots:
         }
     }
 
+    // The tool refuses these before it opens any socket: nothing here reaches the network.
     void commandLineRefusesOtherAddresses_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -29,7 +29,6 @@ namespace Documents {
 
 QString folder()
 {
-    makeFolder();
     return intendedFolder();
 }
 

@@ -8,8 +8,8 @@
 // Where both of the program's files live: the user's Documents folder.
 namespace Documents {
 
-// The folder, made when missing (it often is on Linux) and possible. Its path either way, so
-// that a failure can say where.
+// The folder's path, whether or not it exists yet (it often does not on Linux): replaceFile
+// makes it. Known even when it cannot be made, so that a failure can say where.
 QString folder();
 
 // A file of that name in the folder: the path, whether or not the file or folder exists.

@@ -28,7 +28,7 @@ int g_exitCode = 0;
 
 namespace Shutdown {
 
-void addCheckedStep(Stage stage, QObject *context, std::function<bool()> step)
+void addStep(Stage stage, QObject *context, std::function<bool()> step)
 {
     steps().push_back({stage, context, context != nullptr, std::move(step)});
 }

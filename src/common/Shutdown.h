@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <functional>
-#include <type_traits>
 
 // The one road out of the program. Every way of quitting (close boxes, the quit item,
 // Escape, the settings window's own button) comes here; Qt's own quit would skip hidden
@@ -17,18 +16,9 @@ enum class Stage {
     SaveSettings = 3,
 };
 
-// A step returns false when it failed (it has said why); one returning nothing cannot fail.
-// The step is skipped when context has been destroyed before the shutdown.
-void addCheckedStep(Stage stage, QObject *context, std::function<bool()> step);
-
-template <typename Step>
-void addStep(Stage stage, QObject *context, Step step)
-{
-    if constexpr (std::is_void_v<std::invoke_result_t<Step &>>)
-        addCheckedStep(stage, context, [step = std::move(step)]() mutable { step(); return true; });
-    else
-        addCheckedStep(stage, context, std::move(step));
-}
+// A step returns false when it failed (it has said why). The step is skipped when context has
+// been destroyed before the shutdown.
+void addStep(Stage stage, QObject *context, std::function<bool()> step);
 
 // Runs the steps (at most once per run) and then ends the event loop with exitCode, or
 // with 1 when exitCode is 0 and a step failed.

@@ -315,8 +315,14 @@ void ControlWindow::addMenuHandlers()
 
 void ControlWindow::registerShutdownSteps()
 {
-    Shutdown::addStep(Shutdown::Stage::StopPolling, this, [this] { m_connectTimer->stop(); });
-    Shutdown::addStep(Shutdown::Stage::CloseConnections, this, [this] { PortClose(); });
+    Shutdown::addStep(Shutdown::Stage::StopPolling, this, [this] {
+        m_connectTimer->stop();
+        return true;
+    });
+    Shutdown::addStep(Shutdown::Stage::CloseConnections, this, [this] {
+        PortClose();
+        return true;
+    });
     Shutdown::addStep(Shutdown::Stage::SavePresets, this, [this] { return savePresets(); });
 }
 

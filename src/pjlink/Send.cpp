@@ -10,14 +10,13 @@ void clearWay(PanelState &state, ProjectorLinks &links, int slot)
     state.clearListenField(slot);
 }
 
-bool sendToSlot(PanelState &state, ProjectorLinks &links, int slot, const QByteArray &line)
+void sendToSlot(PanelState &state, ProjectorLinks &links, int slot, const QByteArray &line)
 {
     if (!links.isConnected(slot))
-        return false;
+        return;
     clearWay(state, links, slot);
     if (!line.isEmpty())
         links.write(slot, line);
-    return true;
 }
 
 void sendToAll(PanelState &state, ProjectorLinks &links, const QByteArray &line,

@@ -16,8 +16,8 @@ namespace PJLink {
 void clearWay(PanelState &state, ProjectorLinks &links, int slot);
 
 // To one slot, only while it is connected: clears the way, then writes the line (nothing
-// when the line is empty). Returns whether the slot was connected.
-bool sendToSlot(PanelState &state, ProjectorLinks &links, int slot, const QByteArray &line);
+// when the line is empty).
+void sendToSlot(PanelState &state, ProjectorLinks &links, int slot, const QByteArray &line);
 
 // To every connected slot at once: clearAllWays, then writeToConnected, without returning to
 // the event loop.

@@ -106,6 +106,12 @@ void PanelRig::addProjectors(const QList<int> &which)
         addProjector(slot);
 }
 
+void PanelRig::addProjectorsForAllSlots()
+{
+    for (int slot = 0; slot < Slots::Count; ++slot)
+        addProjector(slot);
+}
+
 ControlWindow &PanelRig::openPanel()
 {
     m_window.reset();

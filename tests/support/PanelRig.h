@@ -56,6 +56,7 @@ public:
     // A password-protected projector serving `slot`, which is enabled for it.
     TestProjector &addProjector(int slot);
     void addProjectors(const QList<int> &which);
+    void addProjectorsForAllSlots();
     TestProjector *projector(int slot) const { return m_projectors[slot].get(); }
 
     // A new panel (the previous one is destroyed first), its poll timer stopped.

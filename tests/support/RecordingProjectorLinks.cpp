@@ -51,6 +51,18 @@ void RecordingProjectorLinks::reset()
     m_log.clear();
 }
 
+LampColor lampInTurn(int slot)
+{
+    constexpr LampColor colours[] = {LampColor::Grey, LampColor::Yellow, LampColor::Black, LampColor::Red};
+    return colours[slot % 4];
+}
+
+void paintLampsInTurn(PanelState &state)
+{
+    for (int slot = 0; slot < Slots::Count; ++slot)
+        state.setLamp(slot, lampInTurn(slot));
+}
+
 void fillReceiveBuffers(PanelState &state, const QByteArray &text)
 {
     for (int slot = 0; slot < Slots::Count; ++slot)

@@ -2,6 +2,7 @@
 
 #include "common/Slots.h"
 #include "pjlink/ProjectorLinks.h"
+#include "state/LampColor.h"
 
 #include <QByteArray>
 #include <QList>
@@ -56,6 +57,10 @@ private:
     std::array<int, Slots::Count> m_flushes{};
     QStringList m_log;
 };
+
+// The four lamp colours in turn from S1: grey, yellow, black, red, grey...
+LampColor lampInTurn(int slot);
+void paintLampsInTurn(PanelState &state);
 
 // Puts text into every receive buffer, so that emptying one shows up in the log.
 void fillReceiveBuffers(PanelState &state, const QByteArray &text = "%1INPT=3");
